@@ -1,0 +1,61 @@
+// The machine's screen and keyboard as one interface. The terminal back end
+// (ncursesw) and the virtual back end (headless runs and tests) implement it;
+// nothing above platform/ knows which one it has.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/screen_grid.h"
+
+namespace platform {
+
+// A key as the keyboard reports it: the character for an ordinary key, the
+// scan code for an extended key (function keys, cursor keys, Alt keys).
+struct KeyPair {
+  std::uint8_t code = 0;
+  bool extended = false;
+  friend bool operator==(const KeyPair&, const KeyPair&) = default;
+};
+
+// Shift-state bits, as the keyboard's shift flag byte holds them.
+enum ShiftBits : std::uint8_t {
+  kShiftRight = 0x01,
+  kShiftLeft = 0x02,
+  kShiftCtrl = 0x04,
+  kShiftAlt = 0x08,
+  kShiftScrollLock = 0x10,
+  kShiftNumLock = 0x20,
+  kShiftCapsLock = 0x40,
+  kShiftInsert = 0x80,
+};
+
+struct MouseState {
+  bool present = false;
+  int column = 1;  // 1-based screen position of the mouse cursor
+  int row = 1;
+  bool left = false;
+  bool right = false;
+  bool middle = false;
+  friend bool operator==(const MouseState&, const MouseState&) = default;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  virtual ScreenGrid& Grid() = 0;
+  // Shows the grid: the terminal back end sends only what changed.
+  virtual void Present() = 0;
+  // True when a key is waiting.
+  virtual bool KeyAvailable() = 0;
+  // Waits for a key. False when the input has ended for good (a headless
+  // key script used up, or the terminal gone): the caller ends the run.
+  virtual bool ReadKey(KeyPair& key) = 0;
+  virtual std::uint8_t ShiftState() = 0;
+  virtual MouseState Mouse() = 0;
+  virtual void Beep() = 0;
+  // Switches between 25 and 43/50 lines; false when the device cannot.
+  virtual bool SetLines(int lines) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures (once) and builds one build tree: build.sh release|asan
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+kind="${1:-release}"
+case "$kind" in
+  release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  asan)    dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DTBLITE_SANITIZE=ON -DTBLITE_BENCHMARKS=OFF) ;;
+  *) echo "usage: build.sh release|asan" >&2; exit 2 ;;
+esac
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}"
+fi
+cmake --build "$dir"
