@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -72,7 +73,11 @@ class ShortString {
   }
 
   // Compares the text only (bytes past the length play no part).
+  friend bool operator==(const ShortString& a, const ShortString& b) { return a.view() == b.view(); }
   friend bool operator==(const ShortString& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const ShortString& a, const char* b) { return a.view() == b; }
+  friend bool operator==(const ShortString& a, const std::string& b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const ShortString& s) { return out << s.view(); }
 
  private:
   std::array<std::uint8_t, kMaxLength + 1> bytes_{};

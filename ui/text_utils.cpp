@@ -65,10 +65,9 @@ ShortString Center(std::string_view s, char c, int n) {
   ShortString original(s);
   std::size_t width = FieldWidth(n);
   if (original.size() >= width) return original;
-  ShortString result = RepeatChar(c, static_cast<int>(width));
-  std::size_t start = (width - original.size()) / 2;
-  for (std::size_t i = 0; i < original.size(); ++i) result.Set(start + i, original[i]);
-  return result;
+  // (width - length) div 2 fill characters before the text, the rest after.
+  std::size_t before = (width - original.size()) / 2;
+  return PadRight(PadLeft(original.view(), c, static_cast<int>(before + original.size())), c, n);
 }
 
 ShortString Center(std::string_view s, int n) { return Center(s, kBlank, n); }
