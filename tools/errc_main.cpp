@@ -1,32 +1,10 @@
 // errc SOURCE OUTPUT: compiles the error message source into the error file.
 // Any fault in the source is listed and fails the build; the output is then
 // left as it was.
-#include <cstdio>
-#include <string>
-
-#include "platform/file_services.h"
 #include "tools/error_source.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: errc SOURCE OUTPUT\n");
-    return 2;
-  }
-  std::string source;
-  if (!tools::ReadSourceFile(argv[1], source)) {
-    std::fprintf(stderr, "errc: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  std::vector<tools::Diagnostic> diagnostics;
-  std::vector<tools::ErrorMessage> messages = tools::ParseErrorSource(source, diagnostics);
-  if (!diagnostics.empty()) {
-    std::fputs(tools::FormatDiagnostics(argv[1], diagnostics).c_str(), stderr);
-    return 1;
-  }
-  std::vector<std::uint8_t> file = tools::BuildErrorFile(messages);
-  if (platform::WriteFileReplacing(argv[2], file) != platform::kIoOk) {
-    std::fprintf(stderr, "errc: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return tools::RunCompiler("errc", argc, argv, [](std::string_view source, std::vector<tools::Diagnostic>& diagnostics) {
+    return tools::BuildErrorFile(tools::ParseErrorSource(source, diagnostics));
+  });
 }

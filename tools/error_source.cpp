@@ -34,14 +34,7 @@ std::vector<ErrorMessage> ParseErrorSource(std::string_view source, std::vector<
         diagnostics.push_back({line.number, error});
         continue;
       }
-      if (last_number && header->number <= *last_number) {
-        diagnostics.push_back({line.number, "error " + std::to_string(header->number) +
-                                                (header->number == *last_number ? " is given twice"
-                                                                                : " comes after error " +
-                                                                                      std::to_string(*last_number)) +
-                                                "; numbers must go up"});
-      }
-      last_number = header->number;
+      CheckNumberOrder("error", header->number, last_number, line.number, diagnostics);
       if (header->rest.empty()) diagnostics.push_back({line.number, "error " + std::to_string(header->number) + " has no title"});
       CheckText(header->rest, ui::kErrorTitleMax, "title", line.number, diagnostics);
       current = ErrorMessage{header->number, {}};
@@ -71,15 +64,6 @@ std::vector<ErrorMessage> ParseErrorSource(std::string_view source, std::vector<
   return messages;
 }
 
-std::vector<std::uint8_t> BuildErrorFile(const std::vector<ErrorMessage>& messages) {
-  std::uint32_t count = 0;
-  for (const ErrorMessage& m : messages) count = std::max(count, m.number + 1);
-  std::vector<std::uint8_t> file(static_cast<std::size_t>(count) * ui::kErrorRecordSize, 0);
-  for (const ErrorMessage& m : messages) {
-    std::copy(m.record.bytes().begin(), m.record.bytes().end(),
-              file.begin() + static_cast<std::ptrdiff_t>(m.number * ui::kErrorRecordSize));
-  }
-  return file;
-}
+std::vector<std::uint8_t> BuildErrorFile(const std::vector<ErrorMessage>& messages) { return BuildRecordFile(messages); }
 
 }  // namespace tools

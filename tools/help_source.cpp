@@ -1,5 +1,7 @@
 #include "tools/help_source.h"
 
+#include "ui/text_utils.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -21,8 +23,6 @@ struct OpenTopic {
   std::set<char> pick_letters;
 };
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 void AddTextLine(OpenTopic& open, const SourceLine& line, std::vector<Diagnostic>& diagnostics) {
   std::string_view text = TextOf(line.text);
   CheckText(text, ui::kHelpLineMax, "line", line.number, diagnostics);
@@ -42,7 +42,7 @@ void AddLabel(OpenTopic& open, const Header& label, const SourceLine& line, std:
     return;
   }
   CheckText(text, ui::kHelpLabelMax, "label", line.number, diagnostics);
-  if (!open.pick_letters.insert(Upper(text.front())).second) {
+  if (!open.pick_letters.insert(ui::UpperChar(text.front())).second) {
     diagnostics.push_back({line.number, "label \"" + std::string(text) + "\" starts with the same letter as an "
                                             "earlier label of this topic"});
   }
@@ -82,14 +82,7 @@ std::vector<HelpTopic> ParseHelpSource(std::string_view source, std::vector<Diag
         diagnostics.push_back({line.number, error});
         continue;
       }
-      if (last_number && header->number <= *last_number) {
-        diagnostics.push_back({line.number, "topic " + std::to_string(header->number) +
-                                                (header->number == *last_number ? " is given twice"
-                                                                                : " comes after topic " +
-                                                                                      std::to_string(*last_number)) +
-                                                "; numbers must go up"});
-      }
-      last_number = header->number;
+      CheckNumberOrder("topic", header->number, last_number, line.number, diagnostics);
       defined.insert(header->number);
       if (header->rest.empty()) diagnostics.push_back({line.number, "topic " + std::to_string(header->number) + " has no title"});
       CheckText(header->rest, ui::kHelpTitleMax, "title", line.number, diagnostics);
@@ -126,15 +119,6 @@ std::vector<HelpTopic> ParseHelpSource(std::string_view source, std::vector<Diag
   return topics;
 }
 
-std::vector<std::uint8_t> BuildHelpFile(const std::vector<HelpTopic>& topics) {
-  std::uint32_t count = 0;
-  for (const HelpTopic& t : topics) count = std::max(count, t.number + 1);
-  std::vector<std::uint8_t> file(static_cast<std::size_t>(count) * ui::kHelpRecordSize, 0);
-  for (const HelpTopic& t : topics) {
-    std::copy(t.record.bytes().begin(), t.record.bytes().end(),
-              file.begin() + static_cast<std::ptrdiff_t>(t.number * ui::kHelpRecordSize));
-  }
-  return file;
-}
+std::vector<std::uint8_t> BuildHelpFile(const std::vector<HelpTopic>& topics) { return BuildRecordFile(topics); }
 
 }  // namespace tools

@@ -1,8 +1,11 @@
 #include "tools/source_text.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "platform/file_services.h"
 
 namespace tools {
 
@@ -60,6 +63,18 @@ std::optional<Header> ReadHeader(std::string_view line, std::string_view keyword
   return header;
 }
 
+void CheckNumberOrder(std::string_view keyword, std::uint32_t number, std::optional<std::uint32_t>& last, int line,
+                      std::vector<Diagnostic>& diagnostics) {
+  if (last && number <= *last) {
+    std::string what = std::string(keyword) + " " + std::to_string(number);
+    diagnostics.push_back({line, what + (number == *last ? " is given twice"
+                                                          : " comes after " + std::string(keyword) + " " +
+                                                                std::to_string(*last)) +
+                                     "; numbers must go up"});
+  }
+  last = number;
+}
+
 void CheckText(std::string_view text, std::size_t max, std::string_view what, int line,
                std::vector<Diagnostic>& diagnostics) {
   for (char c : text) {
@@ -82,6 +97,30 @@ bool ReadSourceFile(const std::string& path, std::string& text) {
   buffer << in.rdbuf();
   text = buffer.str();
   return !in.bad();
+}
+
+int RunCompiler(std::string_view tool, int argc, char** argv, const Compile& compile) {
+  std::string name(tool);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s SOURCE OUTPUT\n", name.c_str());
+    return 2;
+  }
+  std::string source;
+  if (!ReadSourceFile(argv[1], source)) {
+    std::fprintf(stderr, "%s: cannot read %s\n", name.c_str(), argv[1]);
+    return 1;
+  }
+  std::vector<Diagnostic> diagnostics;
+  std::vector<std::uint8_t> output = compile(source, diagnostics);
+  if (!diagnostics.empty()) {
+    std::fputs(FormatDiagnostics(argv[1], diagnostics).c_str(), stderr);
+    return 1;
+  }
+  if (platform::WriteFileReplacing(argv[2], output) != platform::kIoOk) {
+    std::fprintf(stderr, "%s: cannot write %s\n", name.c_str(), argv[2]);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace tools

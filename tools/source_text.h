@@ -4,7 +4,9 @@
 // diagnostics that stop the build.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +46,11 @@ struct Header {
 std::optional<Header> ReadHeader(std::string_view line, std::string_view keyword, std::uint32_t max_number,
                                  std::string& error);
 
+// Checks that a header's number goes up from the previous one (`last`, set
+// to `number` afterwards); appends a diagnostic when it does not.
+void CheckNumberOrder(std::string_view keyword, std::uint32_t number, std::optional<std::uint32_t>& last, int line,
+                      std::vector<Diagnostic>& diagnostics);
+
 // Checks that `text` holds only printable characters and fits in `max`
 // characters; appends a diagnostic naming `what` when it does not.
 void CheckText(std::string_view text, std::size_t max, std::string_view what, int line,
@@ -51,5 +58,29 @@ void CheckText(std::string_view text, std::size_t max, std::string_view what, in
 
 // Reads a whole file; false when it cannot be read.
 bool ReadSourceFile(const std::string& path, std::string& text);
+
+// A file of fixed-size records, record n at n times the record size, for
+// entries that carry a `number` and a `record` with its `bytes()`; numbers no
+// entry has are zero-filled records.
+template <typename Entry>
+std::vector<std::uint8_t> BuildRecordFile(const std::vector<Entry>& entries) {
+  std::uint32_t count = 0;
+  for (const Entry& e : entries) count = std::max(count, e.number + 1);
+  if (entries.empty()) return {};
+  const std::size_t size = entries.front().record.bytes().size();
+  std::vector<std::uint8_t> file(static_cast<std::size_t>(count) * size, 0);
+  for (const Entry& e : entries) {
+    std::copy(e.record.bytes().begin(), e.record.bytes().end(),
+              file.begin() + static_cast<std::ptrdiff_t>(e.number * size));
+  }
+  return file;
+}
+
+// The whole of a compiler program: "<tool> SOURCE OUTPUT". `compile` turns
+// the source text into the output bytes or fills the diagnostics. Faults are
+// listed on standard error and give exit status 1, leaving the output file as
+// it was; a written output replaces the old one as a whole.
+using Compile = std::function<std::vector<std::uint8_t>(std::string_view, std::vector<Diagnostic>&)>;
+int RunCompiler(std::string_view tool, int argc, char** argv, const Compile& compile);
 
 }  // namespace tools

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/tools/bad_source_cases.h"
+
 namespace tools {
 namespace {
 
@@ -50,14 +52,7 @@ TEST(ErrorSource, AcceptsTextsThatExactlyFit) {
   EXPECT_TRUE(diagnostics.empty()) << Diagnostics(diagnostics);
 }
 
-struct BadSource {
-  const char* what;
-  std::string source;
-  int line;             // line the diagnostic names
-  const char* message;  // part of its text
-};
-
-const BadSource kBadSources[] = {
+const std::vector<BadSource> kBadSources = {
     {"line too long", "error 1 T\n|" + std::string(31, 'x') + "\n", 2, "31 characters long; at most 30"},
     {"title too long", "error 1 " + std::string(21, 'T') + "\n|x\n", 1, "21 characters long; at most 20"},
     {"eight lines", "error 1 T\n|1\n|2\n|3\n|4\n|5\n|6\n|7\n|8\n", 9, "more than 7 lines"},
@@ -76,14 +71,7 @@ const BadSource kBadSources[] = {
 };
 
 TEST(ErrorSource, RejectsFaultySources) {
-  for (const BadSource& bad : kBadSources) {
-    std::vector<Diagnostic> diagnostics;
-    ParseErrorSource(bad.source, diagnostics);
-    ASSERT_FALSE(diagnostics.empty()) << bad.what;
-    bool found = false;
-    for (const Diagnostic& d : diagnostics) found |= d.line == bad.line && d.message.find(bad.message) != std::string::npos;
-    EXPECT_TRUE(found) << bad.what << ": got\n" << Diagnostics(diagnostics);
-  }
+  ExpectDiagnostics(kBadSources, [](std::string_view source, std::vector<Diagnostic>& d) { ParseErrorSource(source, d); });
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/tools/bad_source_cases.h"
+
 namespace tools {
 namespace {
 
@@ -66,14 +68,7 @@ std::string ManyLines(int count) {
   return source;
 }
 
-struct BadSource {
-  const char* what;
-  std::string source;
-  int line;
-  const char* message;
-};
-
-const BadSource kBadSources[] = {
+const std::vector<BadSource> kBadSources = {
     {"label to a missing topic", "topic 0 T\nlabel 7 Seven\n", 2, "topic 7, which the source does not define"},
     {"label too long", "topic 0 T\nlabel 0 " + std::string(16, 'L') + "\n", 2, "16 characters long; at most 15"},
     {"label topic beyond a byte", "topic 0 T\nlabel 256 Far\n", 2, "number must be 0 to 255"},
@@ -95,14 +90,7 @@ const BadSource kBadSources[] = {
 };
 
 TEST(HelpSource, RejectsFaultySources) {
-  for (const BadSource& bad : kBadSources) {
-    std::vector<Diagnostic> diagnostics;
-    ParseHelpSource(bad.source, diagnostics);
-    ASSERT_FALSE(diagnostics.empty()) << bad.what;
-    bool found = false;
-    for (const Diagnostic& d : diagnostics) found |= d.line == bad.line && d.message.find(bad.message) != std::string::npos;
-    EXPECT_TRUE(found) << bad.what << ": got\n" << Diagnostics(diagnostics);
-  }
+  ExpectDiagnostics(kBadSources, [](std::string_view source, std::vector<Diagnostic>& d) { ParseHelpSource(source, d); });
 }
 
 }  // namespace
