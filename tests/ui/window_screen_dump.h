@@ -1,0 +1,66 @@
+// Screen dumps for window and menu tests: a rectangle of the grid as text
+// lines (box-drawing bytes shown as their Unicode shapes) and as an
+// attribute map (one letter per cell, from a legend the test gives).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/screen_grid.h"
+
+namespace ui::testing {
+
+inline std::string BoxCharacter(std::uint8_t c) {
+  static const std::map<std::uint8_t, std::string> kBox{
+      {0xB3, "│"}, {0xBA, "║"}, {0xB8, "╕"}, {0xBB, "╗"}, {0xBC, "╝"}, {0xBE, "╛"}, {0xBF, "┐"}, {0xC0, "└"},
+      {0xC4, "─"}, {0xC8, "╚"}, {0xC9, "╔"}, {0xCD, "═"}, {0xD4, "╘"}, {0xD5, "╒"}, {0xD9, "┘"}, {0xDA, "┌"},
+  };
+  if (auto found = kBox.find(c); found != kBox.end()) return found->second;
+  if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
+  return "?";
+}
+
+// The characters of `area`, one line per row, each line ended by '\n'.
+inline std::string DumpText(const platform::ScreenGrid& grid, const platform::Rect& area) {
+  std::string out;
+  for (int row = area.top; row <= area.bottom; ++row) {
+    for (int column = area.left; column <= area.right; ++column) out += BoxCharacter(grid.At(column, row).character);
+    out += '\n';
+  }
+  return out;
+}
+
+// The attributes of `area` as letters of `legend`; '?' for an attribute the
+// legend does not name.
+inline std::string DumpAttributes(const platform::ScreenGrid& grid, const platform::Rect& area,
+                                  const std::map<std::uint8_t, char>& legend) {
+  std::string out;
+  for (int row = area.top; row <= area.bottom; ++row) {
+    for (int column = area.left; column <= area.right; ++column) {
+      auto found = legend.find(grid.At(column, row).attribute);
+      out += found != legend.end() ? found->second : '?';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// Fills the screen with a pattern so that restoring what was under a box
+// is visible cell by cell.
+inline void FillPattern(platform::ScreenGrid& grid) {
+  for (int row = 1; row <= grid.Lines(); ++row)
+    for (int column = 1; column <= grid.Columns(); ++column)
+      grid.Put(column, row, static_cast<std::uint8_t>('a' + (column + row) % 26),
+               static_cast<std::uint8_t>((column * 7 + row) & 0x7F));
+}
+
+// Fails the allocation numbered `fail_at` (1-based) and counts every
+// allocation asked for; 0 fails none.
+struct AllocationFault {
+  int fail_at = 0;
+  int count = 0;
+  bool operator()(std::size_t) { return ++count != fail_at; }
+};
+
+}  // namespace ui::testing
