@@ -48,6 +48,13 @@ class Console {
   virtual void Present() = 0;
   // True when a key is waiting.
   virtual bool KeyAvailable() = 0;
+  // Waits at most `milliseconds` for input (a key, a mouse change, a resize)
+  // so that a loop watching the shift state or the mouse need not spin.
+  // True when something arrived. Back ends that never wait return at once.
+  virtual bool WaitForInput(int milliseconds) {
+    (void)milliseconds;
+    return KeyAvailable();
+  }
   // Waits for a key. False when the input has ended for good (a headless
   // key script used up, or the terminal gone): the caller ends the run.
   virtual bool ReadKey(KeyPair& key) = 0;

@@ -1,0 +1,180 @@
+#include "platform/cp437.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// The glyph of every byte, as the text screen draws it.
+constexpr std::array<char32_t, 256> kGlyphs = {
+    // 00-0F
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    // 10-1F
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    // 20-7E are ASCII, filled in below; 7F is the house
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    // 80-8F
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    // 90-9F
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    // A0-AF
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    // B0-BF
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    // C0-CF
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    // D0-DF
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    // E0-EF
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    // F0-FF
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// Look-alikes that people type for a glyph of the table (Greek letters for
+// the mathematical signs the screen shows, and the reverse).
+constexpr std::pair<char32_t, std::uint8_t> kLookAlikes[] = {
+    {0x03B2, 0xE1},  // beta for sharp s
+    {0x03BC, 0xE6},  // mu for micro sign
+    {0x2126, 0xEA},  // ohm sign for omega
+    {0x2211, 0xE4},  // n-ary sum for sigma
+    {0x2205, 0xED},  // empty set for phi
+    {0x2208, 0xEE},  // element of for epsilon
+};
+
+using ReverseTable = std::array<std::pair<char32_t, std::uint8_t>, 255 + std::size(kLookAlikes)>;
+
+// Glyph -> byte, sorted by code point. Byte 00h is left out: its blank is the
+// glyph of 20h.
+const ReverseTable& Reverse() {
+  static const ReverseTable table = [] {
+    ReverseTable t{};
+    std::size_t n = 0;
+    for (int byte = 1; byte < 256; ++byte) t[n++] = {kGlyphs[byte], static_cast<std::uint8_t>(byte)};
+    for (const auto& alike : kLookAlikes) t[n++] = alike;
+    std::sort(t.begin(), t.end());
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+char32_t Cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
+
+bool UnicodeToCp437(char32_t code_point, std::uint8_t& byte) {
+  const ReverseTable& table = Reverse();
+  auto it = std::lower_bound(table.begin(), table.end(), code_point,
+                             [](const auto& entry, char32_t cp) { return entry.first < cp; });
+  if (it == table.end() || it->first != code_point) return false;
+  byte = it->second;
+  return true;
+}
+
+bool TypedUnicodeToCp437(char32_t code_point, std::uint8_t& byte) {
+  if (code_point >= 0x20 && code_point <= 0x7E) {
+    byte = static_cast<std::uint8_t>(code_point);
+    return true;
+  }
+  std::uint8_t found = 0;
+  if (!UnicodeToCp437(code_point, found) || found < 0x80 || found == 0xFF) return false;
+  byte = found;
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  auto put = [&out](char32_t value) { out.push_back(static_cast<char>(static_cast<unsigned char>(value))); };
+  if (cp < 0x80) {
+    put(cp);
+  } else if (cp < 0x800) {
+    put(0xC0 | (cp >> 6));
+    put(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    put(0xE0 | (cp >> 12));
+    put(0x80 | ((cp >> 6) & 0x3F));
+    put(0x80 | (cp & 0x3F));
+  } else {
+    put(0xF0 | (cp >> 18));
+    put(0x80 | ((cp >> 12) & 0x3F));
+    put(0x80 | ((cp >> 6) & 0x3F));
+    put(0x80 | (cp & 0x3F));
+  }
+}
+
+Utf8Status DecodeUtf8(std::string_view text, std::size_t& position, char32_t& code_point) {
+  if (position >= text.size()) return Utf8Status::Incomplete;
+  const auto lead = static_cast<unsigned char>(text[position]);
+  int length = 0;
+  char32_t value = 0;
+  char32_t minimum = 0;
+  if (lead < 0x80) {
+    code_point = lead;
+    ++position;
+    return Utf8Status::Ok;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F, minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F, minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07, minimum = 0x10000;
+  } else {
+    ++position;
+    return Utf8Status::Invalid;
+  }
+  for (int i = 1; i < length; ++i) {
+    if (position + static_cast<std::size_t>(i) >= text.size()) return Utf8Status::Incomplete;
+    const auto next = static_cast<unsigned char>(text[position + static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) {
+      ++position;
+      return Utf8Status::Invalid;
+    }
+    value = (value << 6) | (next & 0x3F);
+    // Reject overlong, surrogate and out-of-range forms as soon as the second
+    // byte shows them, so that an incomplete text is never a bad one.
+    if (i == 1) {
+      const char32_t shift = static_cast<char32_t>(6 * (length - 2));
+      const char32_t low = value << shift;
+      const char32_t high = low | ((char32_t{1} << shift) - 1);
+      if (high < minimum || low > 0x10FFFF || (low >= 0xD800 && high <= 0xDFFF)) {
+        ++position;
+        return Utf8Status::Invalid;
+      }
+    }
+  }
+  position += static_cast<std::size_t>(length);
+  code_point = value;
+  return Utf8Status::Ok;
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+}  // namespace platform
