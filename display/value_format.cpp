@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "model/date_serial.h"
 #include "real/real_text.h"
 
 namespace display {
@@ -63,44 +64,13 @@ void InsertThousands(std::string& text, char separator) {
     text.insert(position - 3, 1, separator);
 }
 
-// Serial day numbers count from 1 = 1 January 1900 in four-year cycles of
-// 1461 days whose first year is a leap year (1900, 1904, ...).
-constexpr int kCycleDays = 1461;
-constexpr int kLeapYearDays = 366;
-constexpr int kYearDays = 365;
 // 31 December 9999, the last day the four-digit year texts can show.
 constexpr std::int32_t kLastSerial = 2958525;
 
-constexpr std::array<std::string_view, 12> kMonthNames{
-    "January", "February", "March", "April", "May", "June",
-    "July", "August", "September", "October", "November", "December"};
-constexpr std::array<int, 12> kMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-struct CalendarDate {
-  int day;
-  int month;  // 1 to 12
-  int year;   // years since 1900
-};
-
 // Serial 0, the day before the first, reads as day 0 of January 1900.
-CalendarDate DateOfSerial(std::int32_t serial) {
+model::SplitDate DateOfSerial(std::int32_t serial) {
   if (serial <= 0) return {0, 1, 0};
-  const std::int32_t days = serial - 1;
-  int year = static_cast<int>(days / kCycleDays) * 4;
-  int rest = static_cast<int>(days % kCycleDays);
-  const bool leap = rest < kLeapYearDays;
-  if (!leap) {
-    rest -= kLeapYearDays;
-    year += 1 + rest / kYearDays;
-    rest %= kYearDays;
-  }
-  int month = 0;
-  for (; month < 11; ++month) {
-    const int length = kMonthDays[static_cast<std::size_t>(month)] + (leap && month == 1 ? 1 : 0);
-    if (rest < length) break;
-    rest -= length;
-  }
-  return {rest + 1, month + 1, year};
+  return model::SplitDateSerial(serial);
 }
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
@@ -112,8 +82,8 @@ std::string DateText(Real v, int code) {
   static const Real kNudge = Decimal("0.0000001");
   std::int32_t serial = 0;
   if (!real::TruncToInt32(real::Abs(real::Int(v + kNudge)), serial) || serial > kLastSerial) return {};
-  const CalendarDate date = DateOfSerial(serial);
-  const std::string_view month_name = kMonthNames[static_cast<std::size_t>(date.month - 1)];
+  const model::SplitDate date = DateOfSerial(serial);
+  const std::string_view month_name = model::kMonthNames[static_cast<std::size_t>(date.month - 1)];
   const std::string mmm(month_name.substr(0, 3));
   const std::string dd = TwoDigits(date.day);
   switch (code) {
