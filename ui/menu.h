@@ -9,7 +9,8 @@
 // number of times with RunMenu, closed with CloseMenus and disposed with
 // DisposeMenuSystem. Only one tree is under construction at a time.
 //
-// Every allocation is checked first (the screen layer's allocation check);
+// Every allocation goes through the shared heap (TryAlloc) or is checked
+// against it first;
 // when one fails, the library error flag is set and from then on building,
 // running and showing do nothing and RunMenu returns 0 with key 0. Closing
 // and disposing still work, so that the screen is put back and the memory
@@ -27,6 +28,7 @@
 
 #include "ui/menu_keys.h"
 #include "ui/screen_layer.h"
+#include "ui/window_heap.h"
 
 namespace ui {
 
@@ -54,8 +56,8 @@ struct MenuItem {
   std::uint8_t position = 0;    // columns right of x1 (bar) or rows below y1 (list)
   std::uint8_t pick_index = 0;  // 1-based position of the pick letter in text; 0 = none
   std::uint32_t value = 0;      // what the menu returns when the item is chosen
-  std::string text;
-  std::string description;
+  HeapText text;
+  HeapText description;
   std::unique_ptr<Menu> sub_menu;
 };
 
@@ -66,7 +68,7 @@ struct Menu {
   FrameSet frame_set = kSingleSideFrame;
   MenuColours colours{};
   bool unframed = false;
-  std::string title;
+  HeapText title;
   std::vector<MenuItem> items;
   int current = -1;  // index of the highlighted item; -1 when there is none
   SavedCells under;  // the cells under the box while the menu is drawn
@@ -127,7 +129,7 @@ class MenuLibrary {
 
  private:
   bool Reserve(std::size_t bytes);
-  bool CopyString(std::string_view text, std::string& copy);
+  bool CopyText(std::string_view text, HeapText& copy);
   bool PushMenu(MenuSystem& tree, Menu& menu);
   void PopMenu(MenuSystem& tree);
 

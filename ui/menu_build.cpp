@@ -7,8 +7,6 @@
 namespace ui {
 namespace {
 
-// Texts are length-prefixed strings: at most 255 characters.
-constexpr std::size_t kMaxText = 255;
 // One node of the open-menu stack: the menu and the next node.
 constexpr std::size_t kStackNodeSize = 2 * sizeof(void*);
 
@@ -23,18 +21,12 @@ void ResetMenu(Menu& menu) {
 }  // namespace
 
 bool MenuLibrary::Reserve(std::size_t bytes) {
-  if (!layer_.MayAllocate(bytes)) failed_ = true;
+  if (!HeapHasRoom(bytes)) failed_ = true;
   return !failed_;
 }
 
-bool MenuLibrary::CopyString(std::string_view text, std::string& copy) {
-  text = text.substr(0, std::min(text.size(), kMaxText));
-  if (!Reserve(text.size() + 1)) return false;
-  try {
-    copy.assign(text);
-  } catch (const std::bad_alloc&) {
-    failed_ = true;
-  }
+bool MenuLibrary::CopyText(std::string_view text, HeapText& copy) {
+  if (!copy.Assign(text)) failed_ = true;
   return !failed_;
 }
 
@@ -101,7 +93,7 @@ void MenuLibrary::NewMenu(int x, int y, int description_row, MenuKind kind, cons
   menu->kind = kind;
   menu->frame_set = frame_set;
   for (std::size_t i = 0; i < colours.size(); ++i) menu->colours[i] = layer_.StoredColour(colours[i]);
-  if (!title.empty() && !CopyString(title, menu->title)) return;
+  if (!CopyText(title, menu->title)) return;
   CutToScreen(*menu);
   if (!PushMenu(tree, *menu)) return;
   if (anchor != nullptr) {
@@ -121,7 +113,7 @@ void MenuLibrary::AddMenuItem(std::string_view text, int position, int pick_inde
   item.position = Byte(position);
   item.pick_index = Byte(pick_index);
   item.value = value;
-  if (!CopyString(text, item.text) || !CopyString(description, item.description)) return;
+  if (!CopyText(text, item.text) || !CopyText(description, item.description)) return;
   auto where = menu->items.begin() + (menu->current + 1);
   try {
     menu->items.insert(where, std::move(item));

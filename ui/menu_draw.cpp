@@ -23,10 +23,10 @@ void MenuLibrary::WidenForItem(Menu& menu, const MenuItem& added) {
   int x2 = menu.x2;
   if (menu.kind == MenuKind::HorizontalBar) {
     const MenuItem& last = menu.items.back();
-    x2 = std::max(x2, menu.x1 + last.position + static_cast<int>(last.text.size()) + border);
+    x2 = std::max(x2, menu.x1 + last.position + static_cast<int>(last.text.Size()) + border);
   } else {
     menu.y2 = Byte(menu.y2 + 1);
-    x2 = std::max(x2, menu.x1 + static_cast<int>(added.text.size()) + 4 * border - 1);
+    x2 = std::max(x2, menu.x1 + static_cast<int>(added.text.Size()) + 4 * border - 1);
   }
   menu.x2 = Byte(x2);
   CutToScreen(menu);
@@ -36,14 +36,14 @@ void MenuLibrary::DrawMenu(const MenuSystem& tree, Menu& menu) {
   platform::ScreenGrid& grid = layer_.Grid();
   CutToScreen(menu);
   platform::Rect box = Box(menu);
-  if (!menu.under.Save(layer_, box)) {
+  if (!menu.under.Save(grid, box)) {
     failed_ = true;
     return;
   }
   grid.Fill(box, ' ', menu.colours[kMenuTextColour]);
   if (menu.description_row != 0) {
     platform::Rect row{1, menu.description_row, layer_.Columns(), menu.description_row};
-    if (!menu.line.Save(layer_, row)) {
+    if (!menu.line.Save(grid, row)) {
       failed_ = true;
       return;
     }
@@ -51,10 +51,10 @@ void MenuLibrary::DrawMenu(const MenuSystem& tree, Menu& menu) {
   }
   if (!menu.unframed) {
     layer_.DrawFrame(box, menu.frame_set, menu.colours[kMenuFrameColour]);
-    if (!menu.title.empty()) {
+    if (!menu.title.Empty()) {
       int width = menu.x2 - menu.x1 + 1;
-      int length = static_cast<int>(menu.title.size());
-      std::string_view title = menu.title;
+      int length = static_cast<int>(menu.title.Size());
+      std::string_view title = menu.title.View();
       int column = menu.x1;
       if (length > width) {
         title = title.substr(0, static_cast<std::size_t>(std::max(width, 0)));
@@ -75,12 +75,12 @@ void MenuLibrary::DrawItem(const MenuSystem& tree, Menu& menu, int index) {
   int row = 0;
   int pick = item.pick_index;  // 1-based within the displayed text; 0 = none
   if (menu.kind == MenuKind::HorizontalBar) {
-    text = item.text;
+    text = item.text.View();
     column = menu.x1 + item.position;
     row = menu.y1 + border;
   } else {
     int width = menu.unframed ? menu.x2 - menu.x1 + 1 : menu.x2 - menu.x1 - 1;
-    text = menu.unframed ? item.text : " " + item.text;
+    text = menu.unframed ? std::string(item.text.View()) : " " + std::string(item.text.View());
     if (static_cast<int>(text.size()) < width) text.resize(static_cast<std::size_t>(width), ' ');
     column = menu.x1 + border;
     row = menu.y1 + item.position;
@@ -93,7 +93,7 @@ void MenuLibrary::DrawItem(const MenuSystem& tree, Menu& menu, int index) {
   if (index == menu.current) {
     layer_.WriteText(column, row, text, menu.colours[kMenuSelectBarColour]);
     if (menu.description_row != 0) {
-      std::string description = item.description;
+      std::string description(item.description.View());
       description.resize(static_cast<std::size_t>(std::max(layer_.Columns(), static_cast<int>(description.size()))),
                          ' ');
       layer_.WriteText(1, menu.description_row, description, menu.colours[kMenuDescriptionColour]);

@@ -105,8 +105,9 @@ bool MenuLibrary::TryPickLetter(MenuSystem& tree, std::uint8_t code) {
   Menu& menu = *tree.Current();
   for (int index = 0; index < static_cast<int>(menu.items.size()); ++index) {
     const MenuItem& item = menu.items[static_cast<std::size_t>(index)];
-    if (item.pick_index == 0 || item.pick_index > item.text.size()) continue;
-    if (upper(item.text[item.pick_index - 1u]) != wanted) continue;
+    std::string_view text = item.text.View();
+    if (item.pick_index == 0 || item.pick_index > text.size()) continue;
+    if (upper(text[item.pick_index - 1u]) != wanted) continue;
     Highlight(tree, menu, index);
     return true;
   }

@@ -1,7 +1,6 @@
 #include "ui/screen_layer.h"
 
 #include <algorithm>
-#include <new>
 
 namespace ui {
 namespace {
@@ -68,49 +67,6 @@ void ScreenLayer::WriteText(int column, int row, std::string_view text, std::uin
   int room = grid_.Columns() - column + 1;
   int length = std::min(static_cast<int>(text.size()), std::max(room, 0));
   grid_.PutText(column, row, text.data(), length, attribute);
-}
-
-bool SavedCells::Save(const ScreenLayer& layer, const platform::Rect& area) {
-  Free();
-  // An empty rectangle has no cells to keep.
-  if (area.right < area.left || area.bottom < area.top) return true;
-  std::size_t count = static_cast<std::size_t>(area.right - area.left + 1) *
-                      static_cast<std::size_t>(area.bottom - area.top + 1);
-  if (!layer.MayAllocate(count * 2)) return false;
-  try {
-    cells_.reserve(count);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  const platform::ScreenGrid& grid = layer.Grid();
-  for (int row = area.top; row <= area.bottom; ++row)
-    for (int column = area.left; column <= area.right; ++column) cells_.push_back(grid.At(column, row));
-  area_ = area;
-  return true;
-}
-
-void SavedCells::Refill(const platform::ScreenGrid& grid) {
-  std::size_t index = 0;
-  for (int row = area_.top; row <= area_.bottom && index < cells_.size(); ++row)
-    for (int column = area_.left; column <= area_.right; ++column, ++index) cells_[index] = grid.At(column, row);
-}
-
-void SavedCells::Put(platform::ScreenGrid& grid) const {
-  std::size_t index = 0;
-  for (int row = area_.top; row <= area_.bottom && index < cells_.size(); ++row)
-    for (int column = area_.left; column <= area_.right; ++column, ++index)
-      grid.Put(column, row, cells_[index].character, cells_[index].attribute);
-}
-
-void SavedCells::Restore(platform::ScreenGrid& grid) {
-  Put(grid);
-  Free();
-}
-
-void SavedCells::Free() {
-  cells_.clear();
-  cells_.shrink_to_fit();
-  area_ = platform::Rect{};
 }
 
 }  // namespace ui

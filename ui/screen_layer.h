@@ -1,8 +1,7 @@
 // The screen layer that windows and menus draw on: the character grid plus the
 // few pieces of drawing state the library keeps beside it (the current text
 // attribute, the current frame set, the black-and-white switch and the video
-// mode it looks at) and the allocation check that every window and menu
-// allocation goes through.
+// mode it looks at).
 //
 // Both programs make one layer over their screen grid and hand it to the
 // window stack and the menu library; nothing here does I/O.
@@ -11,9 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
-#include <vector>
 
 #include "platform/screen_grid.h"
 
@@ -45,11 +42,6 @@ inline bool IsNoFrame(const FrameSet& frames) { return frames == kNoFrame; }
 // video modes 0, 2 (black-and-white text) and 7 (monochrome adapter) change
 // the attribute; any other mode gives it back unchanged.
 std::uint8_t MapBlackAndWhite(std::uint8_t attribute, int video_mode);
-
-// Asked before an allocation of `bytes` bytes; returning false refuses it,
-// exactly as if the heap had no block that large. Tests install one to fail
-// chosen allocations.
-using AllocationCheck = std::function<bool(std::size_t bytes)>;
 
 // The layer state a window stack saves when its first window opens and puts
 // back when its last window closes.
@@ -90,10 +82,6 @@ class ScreenLayer {
     return black_and_white_ ? MapBlackAndWhite(attribute, video_mode_) : attribute;
   }
 
-  void SetAllocationCheck(AllocationCheck check) { allocation_check_ = std::move(check); }
-  // True when an allocation of `bytes` bytes may go ahead.
-  bool MayAllocate(std::size_t bytes) const { return !allocation_check_ || allocation_check_(bytes); }
-
   LayerState SaveState() const;
   void RestoreState(const LayerState& state);
 
@@ -109,30 +97,6 @@ class ScreenLayer {
   FrameSet frame_set_ = kSingleSideFrame;
   bool black_and_white_ = false;
   int video_mode_ = kColourTextMode;
-  AllocationCheck allocation_check_;
-};
-
-// A saved copy of the cells of one screen rectangle.
-class SavedCells {
- public:
-  // Copies the cells of `area` (two bytes a cell, as the layer's allocation
-  // check sees it); false, with nothing kept, when the buffer cannot be had.
-  // An empty rectangle keeps nothing and succeeds.
-  bool Save(const ScreenLayer& layer, const platform::Rect& area);
-  // Copies the cells of the same rectangle again into the buffer already
-  // made; allocates nothing.
-  void Refill(const platform::ScreenGrid& grid);
-  // Writes the saved cells back and frees the buffer; nothing when empty.
-  void Restore(platform::ScreenGrid& grid);
-  // Writes the saved cells back and keeps them.
-  void Put(platform::ScreenGrid& grid) const;
-  void Free();
-  bool Empty() const { return cells_.empty(); }
-  const platform::Rect& Area() const { return area_; }
-
- private:
-  platform::Rect area_{};
-  std::vector<platform::Cell> cells_;
 };
 
 }  // namespace ui

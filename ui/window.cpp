@@ -6,9 +6,6 @@
 namespace ui {
 namespace {
 
-// Titles are length-prefixed strings on the heap: at most 255 characters.
-constexpr std::size_t kMaxTitle = 255;
-
 }  // namespace
 
 WindowStack::~WindowStack() = default;
@@ -16,11 +13,10 @@ WindowStack::~WindowStack() = default;
 Window* WindowStack::NewWindow(const WindowOptions& options) {
   if (options.x2 < options.x1 || options.y2 < options.y1) return nullptr;
   platform::Rect outer{options.x1, options.y1, options.x2, options.y2};
-  std::string_view title = options.title.substr(0, std::min(options.title.size(), kMaxTitle));
   // The record, the under buffer, the contents buffer and the title copy,
   // each checked before it is made; the record frees whatever was made when
   // a later step fails.
-  if (!layer_.MayAllocate(sizeof(Window))) return nullptr;
+  if (!HeapHasRoom(sizeof(Window))) return nullptr;
   std::unique_ptr<Window> window(new (std::nothrow) Window);
   if (!window) return nullptr;
   window->outer_ = outer;
@@ -36,17 +32,10 @@ Window* WindowStack::NewWindow(const WindowOptions& options) {
   window->frame_set_ = layer_.CurrentFrameSet();
   // Both buffers (outer rows x outer columns cells) are made now and only
   // refilled at each opening and closing, so that neither can fail then.
-  if (!window->under_.Save(layer_, outer)) return nullptr;
-  if (options.keep_contents && !window->contents_.Save(layer_, outer)) return nullptr;
-  if (!title.empty()) {
-    if (!layer_.MayAllocate(title.size() + 1)) return nullptr;
-    try {
-      window->title_.assign(title);
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    }
-  }
-  if (!layer_.MayAllocate(sizeof(void*) * 2)) return nullptr;
+  if (!window->under_.Save(layer_.Grid(), outer)) return nullptr;
+  if (options.keep_contents && !window->contents_.Save(layer_.Grid(), outer)) return nullptr;
+  if (!window->title_.Assign(options.title)) return nullptr;
+  if (!HeapHasRoom(sizeof(void*) * 2)) return nullptr;
   try {
     windows_.push_back(std::move(window));
   } catch (const std::bad_alloc&) {
@@ -57,7 +46,7 @@ Window* WindowStack::NewWindow(const WindowOptions& options) {
 
 bool WindowStack::OpenWindow(Window* window) {
   if (window == nullptr || window->open_) return false;
-  if (!layer_.MayAllocate(sizeof(void*) * 2)) return false;
+  if (!HeapHasRoom(sizeof(void*) * 2)) return false;
   try {
     open_.reserve(open_.size() + 1);
   } catch (const std::bad_alloc&) {
@@ -137,10 +126,10 @@ void WindowStack::Activate(const Window& window) {
 void WindowStack::DrawFrameAndTitle(const Window& window) {
   const platform::Rect& outer = window.outer_;
   layer_.DrawFrame(outer, window.frame_set_, window.frame_colour_);
-  if (window.title_.empty()) return;
+  if (window.title_.Empty()) return;
   int width = outer.right - outer.left + 1;
-  int length = std::min(static_cast<int>(window.title_.size()), std::max(width - 2, 0));
-  layer_.WriteText(outer.left + (width - length) / 2, outer.top, std::string_view(window.title_).substr(0, length),
+  int length = std::min(static_cast<int>(window.title_.Size()), std::max(width - 2, 0));
+  layer_.WriteText(outer.left + (width - length) / 2, outer.top, window.title_.View().substr(0, length),
                    window.title_colour_);
 }
 

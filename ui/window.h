@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/screen_grid.h"
 #include "ui/screen_layer.h"
+#include "ui/window_heap.h"
 
 namespace ui {
 
@@ -47,7 +47,7 @@ class Window {
   bool KeepsContents() const { return keep_contents_; }
   bool IsOpen() const { return open_; }
   bool HasContents() const { return has_contents_; }
-  const std::string& Title() const { return title_; }
+  std::string_view Title() const { return title_.View(); }
   // Cursor position within the viewport (1-based) to restore when active.
   int CursorColumn() const { return cursor_column_; }
   int CursorRow() const { return cursor_row_; }
@@ -71,7 +71,7 @@ class Window {
   int cursor_column_ = 1;
   int cursor_row_ = 1;
   FrameSet frame_set_ = kSingleSideFrame;
-  std::string title_;
+  HeapText title_;
 };
 
 // The window stack of one screen layer. It owns every window made through

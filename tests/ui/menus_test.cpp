@@ -408,29 +408,30 @@ TEST_F(MenusTest, NewMenuWithoutAnItemToHangFromSetsTheErrorFlag) {
 // a failure sets the library flag, the run then returns 0 with key 0, and
 // closing puts the screen back. Once nothing fails the run works.
 TEST_F(MenusTest, AllocationFailuresSetTheLibraryFlag) {
-  testing::AllocationFault fault;
-  layer.SetAllocationCheck([&fault](std::size_t bytes) { return fault(bytes); });
-  bool succeeded = false;
-  for (fault.fail_at = 1; fault.fail_at < 200 && !succeeded; ++fault.fail_at) {
-    SCOPED_TRACE(fault.fail_at);
-    fault.count = 0;
+  std::size_t heap_before = HeapBytesInUse();
+  int nth = 1;
+  for (;; ++nth) {
+    SCOPED_TRACE(nth);
+    testing::AllocationFaultScope fault(nth);
     MenuLibrary library(layer);
     MenuSystem* tree = BuildMain(library);
     queue = {kDown, kDown, kEnter};
     std::uint32_t value = library.RunMenu(tree, keys, key);
-    if (library.Failed()) {
+    bool hit = fault.Hit();
+    EXPECT_EQ(library.Failed(), hit);
+    if (hit) {
       EXPECT_EQ(value, 0u);
       EXPECT_EQ(key, 0);
     } else {
-      succeeded = true;
       EXPECT_EQ(value, kSave);
     }
     library.CloseMenus(tree, true);
     EXPECT_EQ(grid.Cells(), pattern);
     library.DisposeMenuSystem(tree);
+    EXPECT_EQ(HeapBytesInUse(), heap_before);
+    if (!hit) break;
   }
-  EXPECT_TRUE(succeeded);
-  EXPECT_GT(fault.fail_at, 20);
+  EXPECT_GT(nth, 30);  // every record, text, stack node and saved screen
 }
 
 TEST_F(MenusTest, DisposeDuringConstructionStopsTheBuild) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/screen_grid.h"
+#include "ui/heap_utils.h"
 
 namespace ui::testing {
 
@@ -55,12 +56,18 @@ inline void FillPattern(platform::ScreenGrid& grid) {
                static_cast<std::uint8_t>((column * 7 + row) & 0x7F));
 }
 
-// Fails the allocation numbered `fail_at` (1-based) and counts every
-// allocation asked for; 0 fails none.
-struct AllocationFault {
-  int fail_at = 0;
-  int count = 0;
-  bool operator()(std::size_t) { return ++count != fail_at; }
+// Arms the heap to fail its nth allocation from now for the duration of one
+// step; Hit() tells whether that allocation was reached.
+class AllocationFaultScope {
+ public:
+  explicit AllocationFaultScope(int nth) : failed_before_(FailedAllocations()) { SetAllocationFault(nth); }
+  ~AllocationFaultScope() { SetAllocationFault(0); }
+  AllocationFaultScope(const AllocationFaultScope&) = delete;
+  AllocationFaultScope& operator=(const AllocationFaultScope&) = delete;
+  bool Hit() const { return FailedAllocations() != failed_before_; }
+
+ private:
+  std::size_t failed_before_;
 };
 
 }  // namespace ui::testing

@@ -223,27 +223,35 @@ TEST_F(WindowsTest, EmptyRectangleMakesNoWindow) {
 // Fails each allocation of making (and then of opening) a window in turn:
 // every failure gives no window, draws nothing and leaves the state alone.
 TEST_F(WindowsTest, AllocationFailuresLeaveNothingBehind) {
-  testing::AllocationFault fault;
-  layer.SetAllocationCheck([&fault](std::size_t bytes) { return fault(bytes); });
   std::vector<Cell> before = grid.Cells();
+  std::size_t heap_before = HeapBytesInUse();
   WindowOptions options = Framed(5, 5, 25, 10, "Faults");
   options.keep_contents = true;
   Window* window = nullptr;
-  for (fault.fail_at = 1; fault.fail_at < 20; ++fault.fail_at) {
-    fault.count = 0;
+  int nth = 1;
+  for (;; ++nth) {
+    SCOPED_TRACE(nth);
+    testing::AllocationFaultScope fault(nth);
     window = stack.NewWindow(options);
-    if (window != nullptr) break;
+    if (!fault.Hit()) break;
+    EXPECT_EQ(window, nullptr);
     EXPECT_EQ(grid.Cells(), before);
+    EXPECT_EQ(HeapBytesInUse(), heap_before);
   }
   ASSERT_NE(window, nullptr);
-  EXPECT_GT(fault.fail_at, 3);  // record, two buffers and the title were each checked
-  fault.fail_at = fault.count + 1;
-  EXPECT_FALSE(stack.OpenWindow(window));
+  EXPECT_GT(nth, 4);  // the record, two buffers and the title were each checked
+  {
+    testing::AllocationFaultScope fault(1);
+    EXPECT_FALSE(stack.OpenWindow(window));
+    EXPECT_TRUE(fault.Hit());
+  }
   EXPECT_EQ(grid.Cells(), before);
   EXPECT_EQ(stack.OpenCount(), 0u);
   EXPECT_FALSE(window->IsOpen());
-  fault.fail_at = 0;
   EXPECT_TRUE(stack.OpenWindow(window));
+  stack.DisposeWindow(stack.CloseWindow());
+  EXPECT_EQ(grid.Cells(), before);
+  EXPECT_EQ(HeapBytesInUse(), heap_before);
 }
 
 struct MappingCase {
