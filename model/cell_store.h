@@ -1,0 +1,190 @@
+// The cell store: every non-empty cell of the worksheet, found by its three
+// coordinates through a fixed four-level index, and the formula chain that
+// threads every formula cell.
+//
+// Index: level 1 is a table of 4096 node handles in the store itself, slot
+// (a1 bits 5-8) * 256 + (a2 bits 5-8) * 16 + (a3 bits 5-8). Levels 2 and 3 are
+// 257-byte heap nodes (a count byte and 64 four-byte slots, coordinate bits
+// 3-4 and 1-2), level 4 a 33-byte heap node (count and 8 slots, bit 0) whose
+// slots hold record handles. Slot n of a node is at byte 1 + 4n. The count is
+// the number of non-empty slots; a node exists exactly as long as its count
+// is above zero. Nodes always live in conventional memory.
+//
+// Records live in the conventional heap, or in the record pool when one is
+// given and in use. Operations that touch several records work on working
+// copies, so no pointer into the expanded-memory frame is used after another
+// page may have been mapped.
+//
+// Errors are reported by number through the error-report callback:
+// 0 protected cell, 1 not enough memory, 65 not a cell kind.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "model/cell_record.h"
+#include "model/cell_types.h"
+#include "model/conventional_heap.h"
+#include "model/record_pool.h"
+#include "model/worksheet_settings.h"
+
+namespace model {
+
+inline constexpr int kErrorProtected = 0;
+inline constexpr int kErrorMemory = 1;
+inline constexpr int kErrorBadKind = 65;
+
+// A store is refused while less than this much conventional heap is free.
+inline constexpr std::size_t kHeapReserve = 10000;
+
+inline constexpr int kLevel1Slots = 4096;
+inline constexpr std::size_t kBranchNodeSize = 257;  // levels 2 and 3
+inline constexpr std::size_t kLeafNodeSize = 33;     // level 4
+inline constexpr int kBranchSlots = 64;
+inline constexpr int kLeafSlots = 8;
+static_assert(kBranchNodeSize == 1 + 4 * kBranchSlots);
+static_assert(kLeafNodeSize == 1 + 4 * kLeafSlots);
+static_assert(kLevel1Slots * kBranchSlots * kBranchSlots * kLeafSlots == kAxisSize * kAxisSize * kAxisSize);
+
+// Shows the error box for an error number (or records it, in tests).
+using ErrorReport = std::function<void(int error)>;
+
+struct IndexNodeCounts {
+  std::size_t level2 = 0;
+  std::size_t level3 = 0;
+  std::size_t level4 = 0;
+  std::size_t records = 0;
+  friend bool operator==(const IndexNodeCounts&, const IndexNodeCounts&) = default;
+};
+
+class CellStore {
+ public:
+  // `pool` may be null; records go to it only while it is in use. The store
+  // reads the protection switch from `settings` and sets `modified` on every
+  // change to a cell.
+  CellStore(ConventionalHeap& heap, RecordPool* pool, const WorksheetSettings& settings, bool& modified);
+  ~CellStore();
+  CellStore(const CellStore&) = delete;
+  CellStore& operator=(const CellStore&) = delete;
+
+  void SetErrorReport(ErrorReport report) { report_ = std::move(report); }
+
+  // The record of a cell, directly addressable (in expanded memory mapped
+  // into the frame, valid until the next mapping), or the shared empty
+  // record for an empty cell or an address outside the worksheet. Sets the
+  // last found handle. Never allocates.
+  std::uint8_t* FindCell(CellAddress address);
+  // Replaces the cell by a copy of `record` (any memory, even a record of
+  // this store). A record of kind 0 clears the cell instead.
+  bool StoreCell(CellAddress address, const std::uint8_t* record);
+  // Empties the cell, keeping a FORMAT cell when it carried a format byte.
+  void ClearCell(CellAddress address);
+  // Moves the record (not a copy) to `to`, replacing what was there.
+  bool MoveCell(CellAddress from, CellAddress to);
+  // Sets format byte and decimals, creating or removing a FORMAT cell as
+  // needed; sets format-store failed when the FORMAT cell cannot be made.
+  // `record` is what FindCell returned for the cell; the store finds the
+  // cell again itself, so a stale pointer does no harm.
+  void SetCellFormat(CellAddress address, const std::uint8_t* record, std::uint8_t format,
+                     std::uint8_t decimals);
+
+  // Record memory. In conventional memory MapRecord and FetchRecord return
+  // the record itself and WriteBackRecord does nothing; in expanded memory
+  // MapRecord maps the page, FetchRecord makes a heap copy (size 0 = the
+  // record's own size; nullptr when the heap has no room) and
+  // WriteBackRecord copies it back and frees it.
+  std::uint8_t* MapRecord(RecordHandle handle);
+  std::uint8_t* FetchRecord(RecordHandle handle, std::size_t size = 0);
+  void WriteBackRecord(std::uint8_t* copy, RecordHandle handle);
+  // Conventional memory refuses when 10000 bytes or less are free.
+  bool AllocateRecord(std::size_t size, RecordHandle& handle);
+  void FreeRecord(RecordHandle& handle, std::size_t size);
+
+  // Frees every record and node: the store is empty again.
+  void EraseAll();
+
+  // The shared empty record: kind 0, all zero but the default setup index.
+  const std::uint8_t* EmptyRecord() const { return empty_.data(); }
+  void SetDefaultSetupIndex(std::uint8_t index) { SetRecordSetupIndex(empty_.data(), index); }
+
+  // Flags owned by the store.
+  RecordHandle ChainHead() const { return chainHead_; }
+  RecordHandle LastFoundHandle() const { return lastFound_; }
+  bool FormatStoreFailed() const { return formatStoreFailed_; }
+  void SetKeepChainPosition(bool on) { keepChainPosition_ = on; }
+  bool KeepChainPosition() const { return keepChainPosition_; }
+  void SetProtectionOverride(bool on) { protectionOverride_ = on; }
+  bool ProtectionOverride() const { return protectionOverride_; }
+  bool UsesPool() const { return pool_ != nullptr && pool_->InUse(); }
+  ConventionalHeap& Heap() { return heap_; }
+
+  // Visits every stored cell in index order (axis bits from high to low).
+  // The callback must not change the store.
+  void ForEachCell(const std::function<void(CellAddress, RecordHandle)>& visit) const;
+
+  // Inspection: nodes per level and records; the count byte of the node at
+  // `level` (2-4) on the path of an address, -1 when that node is missing.
+  IndexNodeCounts NodeCounts() const { return counts_; }
+  int NodeCount(CellAddress address, int level) const;
+  RecordHandle Level1Entry(int slot) const { return level1_[static_cast<std::size_t>(slot)]; }
+
+ private:
+  struct Path {
+    int level1Slot = 0;
+    std::array<RecordHandle, 3> nodes{};  // levels 2, 3, 4
+    std::array<int, 3> slots{};           // slot in each of them
+  };
+
+  static Path Slots(CellAddress address);
+  bool Walk(CellAddress address, Path& path) const;
+  bool WalkCreating(CellAddress address, Path& path);
+  RecordHandle LeafSlot(const Path& path) const;
+  void SetLeafSlot(const Path& path, RecordHandle handle);
+  void IncrementLeafCount(const Path& path);
+  // Empties the leaf slot, drops its count and frees every node that
+  // becomes empty, up to the level-1 entry.
+  void DetachSlot(const Path& path);
+  // Frees the nodes of a path whose count is 0 (after a failed creation).
+  void PruneEmptyNodes(const Path& path);
+  std::uint8_t* NodeAt(RecordHandle node) const { return heap_.Address(node); }
+
+  bool RawAllocate(std::size_t size, RecordHandle& handle);
+  void Report(int error) const;
+  bool Refused(std::uint8_t format) const;
+  // Links a formula record already written at `handle` (its header holds
+  // next and previous) into the chain.
+  void LinkIn(RecordHandle handle, RecordHandle next, RecordHandle previous);
+  void Unlink(RecordHandle next, RecordHandle previous);
+  void ClearSteps(CellAddress address, bool keepFormat);
+  void FreeSubtree(RecordHandle node, int level);
+
+  ConventionalHeap& heap_;
+  RecordPool* pool_;
+  const WorksheetSettings& settings_;
+  bool& modified_;
+  ErrorReport report_;
+
+  std::vector<RecordHandle> level1_;
+  RecordHandle chainHead_ = kNoRecord;
+  RecordHandle lastFound_ = kNoRecord;
+  bool keepChainPosition_ = false;
+  bool protectionOverride_ = false;
+  bool formatStoreFailed_ = false;
+  CellRecord empty_;
+  IndexNodeCounts counts_;
+
+  // Working copies: the store's own, and those handed out by FetchRecord.
+  std::array<std::uint8_t, kMaxRecordSize> incoming_{};
+  std::array<std::uint8_t, kMaxRecordSize> working_{};
+  struct FetchedCopy {
+    std::uint8_t* copy;
+    ConventionalHeap::Handle block;
+    std::size_t size;
+  };
+  std::vector<FetchedCopy> fetched_;
+};
+
+}  // namespace model

@@ -1,0 +1,72 @@
+#include "model/conventional_heap.h"
+
+#include <cstring>
+
+namespace model {
+
+namespace {
+
+std::uint32_t LoadLink(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void StoreLink(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, sizeof v); }
+
+}  // namespace
+
+ConventionalHeap::ConventionalHeap(std::size_t limit)
+    : limit_(limit), freeLists_(kMaxBlock / kGranule + 1, 0) {}
+
+bool ConventionalHeap::AddChunk() {
+  if (chunks_.size() >= kMaxChunks) return false;
+  // The unused tail of the current chunk goes on its size's free list.
+  if (!chunks_.empty() && bumpOffset_ < kChunkBytes) {
+    std::size_t tail = kChunkBytes - bumpOffset_;
+    if (tail >= kGranule && tail <= kMaxBlock) {
+      PushFree(static_cast<Handle>(((chunks_.size() - 1) << kChunkBits) | bumpOffset_), tail);
+    }
+  }
+  chunks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kChunkBytes));
+  // Offset 0 of chunk 0 would be handle 0, which means "none".
+  bumpOffset_ = chunks_.size() == 1 ? kGranule : 0;
+  return true;
+}
+
+void ConventionalHeap::PushFree(Handle handle, std::size_t rounded) {
+  std::size_t cls = rounded / kGranule;
+  StoreLink(Address(handle), freeLists_[cls]);
+  freeLists_[cls] = handle;
+}
+
+bool ConventionalHeap::Allocate(std::size_t size, Handle& handle) {
+  handle = 0;
+  if (size == 0 || size > kMaxBlock) return false;
+  if (fault_ && fault_(size)) return false;
+  std::size_t rounded = Rounded(size);
+  if (rounded > FreeBytes()) return false;
+  std::size_t cls = rounded / kGranule;
+  if (freeLists_[cls] != 0) {
+    handle = freeLists_[cls];
+    freeLists_[cls] = LoadLink(Address(handle));
+  } else {
+    if (bumpOffset_ + rounded > kChunkBytes && !AddChunk()) return false;
+    handle = static_cast<Handle>(((chunks_.size() - 1) << kChunkBits) | bumpOffset_);
+    bumpOffset_ += rounded;
+  }
+  inUse_ += rounded;
+  ++blocks_;
+  return true;
+}
+
+void ConventionalHeap::Free(Handle& handle, std::size_t size) {
+  if (handle == 0) return;
+  std::size_t rounded = Rounded(size);
+  PushFree(handle, rounded);
+  inUse_ -= rounded;
+  --blocks_;
+  handle = 0;
+}
+
+}  // namespace model
