@@ -22,6 +22,7 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace real {
@@ -48,6 +49,9 @@ class Real {
 
   // Rounds to nearest into 39 fraction bits (ties to even).
   static Real FromDouble(double value);
+  // The six bytes as the low 48 bits of a word, byte 0 lowest.
+  static constexpr Real FromBits48(std::uint64_t bits);
+  constexpr std::uint64_t Bits48() const;
   static Real FromInt(std::int64_t value) { return FromDouble(static_cast<double>(value)); }
   // Exact: every 48-bit value is a double.
   constexpr double ToDouble() const;
@@ -68,47 +72,127 @@ static_assert(std::is_trivially_copyable_v<Real>);
 
 namespace detail {
 
+static_assert(std::endian::native == std::endian::little, "the six bytes are copied as a little-endian word");
+
 // Bits of a double's 52-bit fraction that the 39-bit fraction drops.
 inline constexpr int kDroppedBits = 52 - Real::kFractionBits;
 inline constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
 inline constexpr std::uint64_t kHalfDropped = std::uint64_t{1} << (kDroppedBits - 1);
+inline constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << Real::kFractionBits) - 1;
+inline constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+// Double exponent bias minus the format's bias.
+inline constexpr std::uint64_t kExponentShift = 1023 - Real::kExponentBias;
 
 // True when `value` lies exactly halfway between two 48-bit values, so that
-// the side on which the exact result lies decides the rounding.
+// the side on which an exact result lies decides the rounding.
 constexpr bool IsTie(double value) {
   return (std::bit_cast<std::uint64_t>(value) & kDroppedMask) == kHalfDropped;
 }
 
-// Rounds `value` to the format. `excess` is the exact result minus `value`;
-// only its sign matters, and only when `value` is a tie.
-Real RoundDouble(double value, double excess);
+// Zero, saturated or NaN results of the rounding below.
+Real OutOfRange(std::uint64_t double_bits, std::uint64_t exponent);
+
+// Rounds the bits of a double by adding `increment` below the kept fraction:
+// the carry runs into the exponent by itself.
+inline Real RoundBits(std::uint64_t double_bits, std::uint64_t increment) {
+  const std::uint64_t rounded = ((double_bits & ~kSignBit) + increment) >> kDroppedBits;
+  const std::uint64_t exponent = (rounded >> Real::kFractionBits) - kExponentShift;  // wraps when below
+  if (exponent - 1 >= 255) [[unlikely]] {
+    return OutOfRange(double_bits, exponent);
+  }
+  return Real::FromBits48(exponent | ((rounded & kFractionMask) << 8) | ((double_bits & kSignBit) >> 16));
+}
+
+// Nearest 48-bit value, ties to even.
+inline Real RoundToNearest(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  return RoundBits(bits, kHalfDropped - 1 + ((bits >> kDroppedBits) & 1));
+}
+
+// `value` is a tie; `excess` is the exact result minus `value`, and its sign
+// says which way to round (zero: to even).
+Real RoundTie(double value, double excess);
+
+Real SumTie(double x, double y, double sum);
+Real ProductTie(double x, double y, double product);
+Real QuotientTie(double x, double y, double quotient);
 
 }  // namespace detail
 
-constexpr double Real::ToDouble() const {
-  if (IsZero()) {
-    return 0.0;
+constexpr std::uint64_t Real::Bits48() const {
+  std::uint64_t bits = 0;
+  if (std::is_constant_evaluated()) {
+    for (int i = kSize - 1; i >= 0; --i) {
+      bits = (bits << 8) | bytes_[static_cast<std::size_t>(i)];
+    }
+  } else {
+    std::memcpy(&bits, bytes_.data(), kSize);
   }
-  std::uint64_t fraction = 0;
-  for (int i = kSize - 1; i >= 1; --i) {
-    fraction = (fraction << 8) | bytes_[static_cast<std::size_t>(i)];
-  }
-  const std::uint64_t sign = (fraction >> kFractionBits) & 1;
-  fraction &= (std::uint64_t{1} << kFractionBits) - 1;
-  const std::uint64_t exponent = std::uint64_t{bytes_[0]} - kExponentBias + 1023;
-  return std::bit_cast<double>((sign << 63) | (exponent << 52) | (fraction << detail::kDroppedBits));
+  return bits;
 }
 
+constexpr Real Real::FromBits48(std::uint64_t bits) {
+  Real r;
+  if (std::is_constant_evaluated()) {
+    for (std::size_t i = 0; i < kSize; ++i) {
+      r.bytes_[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+  } else {
+    std::memcpy(r.bytes_.data(), &bits, kSize);
+  }
+  return r;
+}
+
+constexpr double Real::ToDouble() const {
+  const std::uint64_t bits = Bits48();
+  const std::uint64_t exponent = bits & 0xFF;
+  const std::uint64_t double_bits = ((bits << 16) & detail::kSignBit) | ((exponent + detail::kExponentShift) << 52) |
+                                    (((bits >> 8) & detail::kFractionMask) << detail::kDroppedBits);
+  // A zero exponent byte clears every bit, without a branch.
+  return std::bit_cast<double>(double_bits & (std::uint64_t{0} - (exponent != 0)));
+}
+
+inline Real Real::FromDouble(double value) { return detail::RoundToNearest(value); }
+
 // Arithmetic, each result rounded to the format.
-Real operator+(Real a, Real b);
-Real operator-(Real a, Real b);
-Real operator*(Real a, Real b);
-Real operator/(Real a, Real b);  // a / 0 saturates (0 / 0 is zero)
-Real operator-(Real a);
-Real Abs(Real a);
+// A double result that is a tie may stand for an exact result on either
+// side of it; the slow paths work out which.
+inline Real operator+(Real a, Real b) {
+  const double x = a.ToDouble();
+  const double y = b.ToDouble();
+  const double sum = x + y;
+  return detail::IsTie(sum) ? detail::SumTie(x, y, sum) : detail::RoundToNearest(sum);
+}
+
+inline Real operator-(Real a) {
+  return a.IsZero() ? Real() : Real::FromBits48(a.Bits48() ^ (std::uint64_t{0x80} << 40));
+}
+
+inline Real operator-(Real a, Real b) { return a + (-b); }
+
+inline Real operator*(Real a, Real b) {
+  const double x = a.ToDouble();
+  const double y = b.ToDouble();
+  const double product = x * y;
+  return detail::IsTie(product) ? detail::ProductTie(x, y, product) : detail::RoundToNearest(product);
+}
+
+// a / 0 saturates; 0 / 0 is zero.
+inline Real operator/(Real a, Real b) {
+  const double x = a.ToDouble();
+  const double y = b.ToDouble();
+  const double quotient = x / y;
+  return detail::IsTie(quotient) ? detail::QuotientTie(x, y, quotient) : detail::RoundToNearest(quotient);
+}
+
+inline Real Abs(Real a) { return a.IsNegative() ? -a : a; }
 
 // -1, 0 or 1; every zero compares equal to every other zero.
-int Compare(Real a, Real b);
+inline int Compare(Real a, Real b) {
+  const double x = a.ToDouble();
+  const double y = b.ToDouble();
+  return (x > y) - (x < y);
+}
 inline bool operator==(Real a, Real b) { return Compare(a, b) == 0; }
 inline std::strong_ordering operator<=>(Real a, Real b) { return Compare(a, b) <=> 0; }
 

@@ -200,11 +200,12 @@ Real ToNearestReal(const DecimalText& decimal) {
   const std::string plain = decimal.digits + "e" + std::to_string(decimal.scale);
   double magnitude = 0;
   std::from_chars(plain.data(), plain.data() + plain.size(), magnitude);
-  double excess = 0;
-  if (detail::IsTie(magnitude)) {
-    excess = CompareExact(decimal, magnitude);
+  const double value = decimal.negative ? -magnitude : magnitude;
+  if (!detail::IsTie(magnitude)) {
+    return detail::RoundToNearest(value);
   }
-  return decimal.negative ? detail::RoundDouble(-magnitude, -excess) : detail::RoundDouble(magnitude, excess);
+  const double excess = CompareExact(decimal, magnitude);
+  return detail::RoundTie(value, decimal.negative ? -excess : excess);
 }
 
 }  // namespace
