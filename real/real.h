@@ -11,9 +11,9 @@
 // The largest magnitude is about 1.7E38 (FF FF FF FF FF 7F), the smallest
 // about 2.9E-39 (01 00 00 00 00 00).
 //
-// Every operation computes in double and rounds to the nearest 48-bit value
-// (ties to even); add, subtract, multiply, divide and square root are
-// correctly rounded. A result too large for the format saturates to the
+// Every operation computes in double and rounds the result to the nearest
+// 48-bit value (ties to even); add, subtract, multiply, divide and square
+// root are correctly rounded from the exact result. A result too large for the format saturates to the
 // largest magnitude of its sign, a result too small becomes zero, and a
 // result that is not a number (square root or logarithm of a negative) is
 // zero: no operation wraps or traps.
@@ -23,6 +23,7 @@
 #include <compare>
 #include <cstdint>
 #include <cstring>
+#include <iosfwd>
 #include <type_traits>
 
 namespace real {
@@ -213,5 +214,9 @@ Real Cos(Real x);
 Real ArcTan(Real x);
 Real Ln(Real x);     // zero -> -Largest; negative -> zero
 Real Exp(Real x);    // saturates above about 88, zero below about -89
+
+// Shows the value (12 significant digits of the exact value) and the six
+// bytes in test failure messages, e.g. "8.52000000000E1 [87 66 66 66 66 2A]".
+void PrintTo(const Real& x, std::ostream* out);
 
 }  // namespace real

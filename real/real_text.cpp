@@ -4,6 +4,8 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <ostream>
 
 #include "real/big_unsigned.h"
 
@@ -266,6 +268,30 @@ std::string ExponentText(Real x, int decimals) {
   }
   text += exponent_digits;
   return text;
+}
+
+void PrintTo(const Real& x, std::ostream* out) {
+  Decimal value = ExactDecimal(x);
+  std::string text = x.IsNegative() ? "-" : "";
+  if (value.digits.empty()) {
+    text += "0";
+  } else {
+    constexpr int kShownDigits = 12;
+    RoundAt(value, value.exponent - (kShownDigits - 1));
+    text += value.DigitAt(value.exponent);
+    text += '.';
+    for (int i = 1; i < kShownDigits; ++i) {
+      text += value.DigitAt(value.exponent - i);
+    }
+    text += "E" + std::to_string(value.exponent);
+  }
+  *out << text << " [";
+  for (std::size_t i = 0; i < x.Bytes().size(); ++i) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, i == 0 ? "%02X" : " %02X", x.Bytes()[i]);
+    *out << hex;
+  }
+  *out << "]";
 }
 
 }  // namespace real

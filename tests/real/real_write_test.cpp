@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "real/real.h"
@@ -133,6 +134,15 @@ TEST(RealText, WrittenTextReadsBackNearTheValue) {
     ASSERT_EQ(ReadReal(text, back), 0) << text;
     EXPECT_LE(std::abs(back.ToDouble() - value.ToDouble()), std::abs(value.ToDouble()) * 5e-11) << text;
   }
+}
+
+TEST(RealText, TestMessagesShowValueAndBytes) {
+  std::ostringstream out;
+  PrintTo(Read("-85.2"), &out);
+  EXPECT_EQ(out.str(), "-8.52000000000E1 [87 66 66 66 66 AA]");
+  out.str("");
+  PrintTo(Real(), &out);
+  EXPECT_EQ(out.str(), "0 [00 00 00 00 00 00]");
 }
 
 }  // namespace
