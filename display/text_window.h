@@ -95,7 +95,8 @@ class TextWindowDriver {
 
   // Binds the standard text device to `TtyWrite`, clears the eleven window
   // records, takes `attribute` as the current text attribute, sets window 0
-  // up as the whole screen and selects it. A second install is ignored.
+  // up as the whole screen and selects it. A second install is ignored. The
+  // device must outlive the installation (the destructor removes the driver).
   void TtyInstall(TextDevice& device, std::uint8_t attribute);
   // Gives the device its former routine back and selects window 0. Does
   // nothing when the driver is not installed.

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/cell_record.h"
 #include "real/real.h"
 
 namespace display {
@@ -40,8 +41,8 @@ enum class FormatCode : std::uint8_t {
 };
 
 inline constexpr int kFormatCodeCount = 20;  // codes 20 to 127 are no format
-inline constexpr std::uint8_t kUnprotectedBit = 0x80;
 inline constexpr std::uint8_t kFormatCodeMask = 0x7F;
+static_assert(kFormatCodeMask == static_cast<std::uint8_t>(~model::kUnprotectedBit));
 
 // One row per format code: the status-line name and how the code behaves.
 struct FormatTraits {
@@ -76,8 +77,8 @@ inline constexpr std::array<FormatTraits, kFormatCodeCount> kFormatTable{{
 static_assert(kFormatTable.size() == static_cast<std::size_t>(FormatCode::FixedParensComma) + 1);
 
 constexpr bool IsFormatCode(int code) { return code >= 0 && code < kFormatCodeCount; }
-constexpr int FormatCodeOf(std::uint8_t format_byte) { return format_byte & kFormatCodeMask; }
-constexpr bool IsUnprotected(std::uint8_t format_byte) { return (format_byte & kUnprotectedBit) != 0; }
+constexpr int FormatCodeOf(std::uint8_t format_byte) { return model::FormatCode(format_byte); }
+using model::IsUnprotected;
 // False for 0 and 128: the cell takes the page or global default.
 constexpr bool HasOwnFormat(std::uint8_t format_byte) { return FormatCodeOf(format_byte) != 0; }
 constexpr bool IsDateFormat(int code) { return code >= 10 && code <= 14; }
