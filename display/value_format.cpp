@@ -124,8 +124,6 @@ std::string TimeText(Real v, int code) {
   return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds) + suffix;
 }
 
-bool IsSeparatorCode(int code) { return IsFormatCode(code) && kFormatTable[static_cast<std::size_t>(code)].separators; }
-
 }  // namespace
 
 std::string FormatNameText(std::uint8_t format_byte, int decimals) {
@@ -191,48 +189,54 @@ std::string DateTimeText(Real v, int code) {
 
 std::string NumberCellText(Real v, FormatPair format, int w, const FormatSettings& settings,
                            const NumberDisplayOptions& options, std::string_view label_text) {
-  const int code = format.code;
   const int d = format.decimals;
+  const auto code = static_cast<FormatCode>(format.code);
   std::string t;
   switch (code) {
-    case 1:
-    case 7:
+    case FormatCode::Fixed:
+    case FormatCode::FixedComma:
       t = Fixed(RoundDecimals(v, d), d);
       break;
-    case 2:
-    case 8:
-    case 18:
-    case 19:
+    case FormatCode::Currency:
+    case FormatCode::CurrencyComma:
+    case FormatCode::FixedParens:
+    case FormatCode::FixedParensComma:
       t = Fixed(real::Abs(RoundDecimals(v, d)), d);
-      if (code == 2 || code == 8)
+      if (code == FormatCode::Currency || code == FormatCode::CurrencyComma)
         t = settings.currency_before ? settings.currency_symbol + t : t + settings.currency_symbol;
       if (v.IsNegative()) t = "(" + t + ")";
       break;
-    case 3:
-    case 9:
+    case FormatCode::Percent:
+    case FormatCode::PercentComma:
       t = Fixed(RoundDecimals(v * PowerOfTen(2), d), d) + "%";
       break;
-    case 4:
+    case FormatCode::Scientific:
       t = ScientificText(v, w - 1);
       break;
-    case 6:
+    case FormatCode::Label:
       t = std::string(label_text);
       break;
-    case 17:
+    case FormatCode::General:
       t = GeneralText(v, w - 1, settings);
       break;
+    case FormatCode::DayMonthYear:
+    case FormatCode::DayMonth:
+    case FormatCode::MonthYear:
+    case FormatCode::NumericDate:
+    case FormatCode::LongDate:
+    case FormatCode::TimeAmPm:
+    case FormatCode::TimeMilitary:
+      t = DateTimeText(v, format.code);
+      // A date beyond the calendar the texts can show does not fit.
+      if (t.empty()) t.assign(static_cast<std::size_t>(std::max(w, 0)) + 1, '*');
+      break;
     default:
-      if (IsDateFormat(code) || IsTimeFormat(code)) {
-        t = DateTimeText(v, code);
-        // A date beyond the calendar the texts can show does not fit.
-        if (t.empty()) t.assign(static_cast<std::size_t>(std::max(w, 0)) + 1, '*');
-      }
-      break;  // 0, 5 (Hidden) and 20 to 127: empty
+      break;  // Default, Hidden and 20 to 127: empty
   }
+  const FormatTraits* traits = IsFormatCode(format.code) ? &kFormatTable[format.code] : nullptr;
   if (t.empty() || (t.back() != ')' && t.back() != '%')) t += ' ';
-  if ((code >= 1 && code <= 4) || (code >= 7 && code <= 9) || (code >= 17 && code <= 19))
-    ReplaceFirstPoint(t, settings.decimal_separator);
-  if (IsSeparatorCode(code)) InsertThousands(t, settings.thousands_separator);
+  if (traits != nullptr && traits->decimal_separator) ReplaceFirstPoint(t, settings.decimal_separator);
+  if (traits != nullptr && traits->separators) InsertThousands(t, settings.thousands_separator);
   if (options.zero_suppression && v.IsZero()) t.clear();
   if (w < 1) return {};
   if (static_cast<int>(t.size()) > w) return std::string(static_cast<std::size_t>(w), '*');

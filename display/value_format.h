@@ -47,32 +47,33 @@ static_assert(kFormatCodeMask == static_cast<std::uint8_t>(~model::kUnprotectedB
 // One row per format code: the status-line name and how the code behaves.
 struct FormatTraits {
   std::string_view name;
-  bool takes_decimals;   // the name shows the decimals; the format uses them
-  bool separators;       // thousands separators are inserted
-  bool parenthesised;    // the name is shown in parentheses
+  bool takes_decimals;     // the name shows the decimals; the format uses them
+  bool separators;         // thousands separators are inserted
+  bool parenthesised;      // the name is shown in parentheses
+  bool decimal_separator;  // the configured decimal separator replaces "."
 };
 
 inline constexpr std::array<FormatTraits, kFormatCodeCount> kFormatTable{{
-    {"Default", false, false, false},
-    {"Fixed", true, false, false},
-    {"Currency", true, false, false},
-    {"Percent", true, false, false},
-    {"Scientific", false, false, false},
-    {"Hidden", false, false, false},
-    {"Label", false, false, false},
-    {"Fixed", true, true, false},
-    {"Currency", true, true, false},
-    {"Percent", true, true, false},
-    {"dd-mmm-yy", false, false, false},
-    {"dd-mmm", false, false, false},
-    {"mmm-yy", false, false, false},
-    {"mm/dd/yy", false, false, false},
-    {"Month DD, YYYY", false, false, false},
-    {"HH:MM AM/PM", false, false, false},
-    {"HH:MM Military", false, false, false},
-    {"General", false, false, false},
-    {"Fixed", true, false, true},
-    {"Fixed", true, true, true},
+    {"Default", false, false, false, false},
+    {"Fixed", true, false, false, true},
+    {"Currency", true, false, false, true},
+    {"Percent", true, false, false, true},
+    {"Scientific", false, false, false, true},
+    {"Hidden", false, false, false, false},
+    {"Label", false, false, false, false},
+    {"Fixed", true, true, false, true},
+    {"Currency", true, true, false, true},
+    {"Percent", true, true, false, true},
+    {"dd-mmm-yy", false, false, false, false},
+    {"dd-mmm", false, false, false, false},
+    {"mmm-yy", false, false, false, false},
+    {"mm/dd/yy", false, false, false, false},
+    {"Month DD, YYYY", false, false, false, false},
+    {"HH:MM AM/PM", false, false, false, false},
+    {"HH:MM Military", false, false, false, false},
+    {"General", false, false, false, true},
+    {"Fixed", true, false, true, true},
+    {"Fixed", true, true, true, true},
 }};
 static_assert(kFormatTable.size() == static_cast<std::size_t>(FormatCode::FixedParensComma) + 1);
 
@@ -121,8 +122,9 @@ std::string FormatNameText(std::uint8_t format_byte, int decimals);
 // that could be asked for and comes back unchanged.
 real::Real RoundDecimals(real::Real x, int decimals);
 
-// Exponent form of v in a field of `size` characters: a blank or "-", one
-// digit, ".", size - 7 digits (at least one), "E", sign and two digits.
+// Exponent form of v in a field of `size` characters (at most 16): a blank
+// or "-", one digit, ".", size - 7 digits (at least one), "E", sign and two
+// digits.
 std::string ScientificText(real::Real v, int size);
 
 // The "General" form of v in at most n characters where it can be done:
