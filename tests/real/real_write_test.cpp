@@ -101,6 +101,40 @@ TEST(ExponentText, WritesOneDigitDecimalsAndATwoDigitExponent) {
   }
 }
 
+// Random 48-bit values written by an independent exact decimal computation.
+struct BothFormsCase {
+  Real value;
+  int decimals;
+  const char* fixed;
+  const char* exponent;
+};
+
+Real B(const Real::ByteArray& bytes) { return Real::FromByteArray(bytes); }
+
+const BothFormsCase kReferenceCases[] = {
+    {B({0x93, 0xEE, 0xE7, 0x61, 0x5E, 0xF3}), 2, "-498419.06", "-4.98E+05"},
+    {B({0x66, 0xE4, 0x9B, 0x48, 0x2E, 0x15}), 12, "0.000000008683", "8.683465154900E-09"},
+    {B({0x93, 0x50, 0x07, 0x20, 0x1E, 0x12}), 3, "299249.001", "2.992E+05"},
+    {B({0x78, 0x0F, 0xED, 0xA7, 0xE1, 0x64}), 3, "0.003", "3.492E-03"},
+    {B({0x7F, 0xFF, 0x02, 0x2B, 0xEA, 0x8E}), 12, "-0.279130310170", "-2.791303101700E-01"},
+    {B({0xA0, 0x2A, 0x82, 0xA1, 0x75, 0x93}), 0, "-2473959810", "-2E+09"},
+    {B({0x62, 0x37, 0xCD, 0x37, 0x94, 0xC5}), 1, "0.0", "-7.2E-10"},
+    {B({0x5C, 0x00, 0x6D, 0x6B, 0x1A, 0xF0}), 12, "-0.000000000014", "-1.364828686300E-11"},
+    {B({0x8C, 0xD6, 0x25, 0x65, 0x8A, 0xAC}), 1, "-2760.6", "-2.8E+03"},
+    {B({0x81, 0xAA, 0x07, 0xD1, 0x3C, 0x44}), 3, "1.533", "1.533E+00"},
+    {B({0x66, 0x05, 0x1E, 0xEE, 0xF9, 0x5A}), 3, "0.000", "1.275E-08"},
+    {B({0x93, 0x61, 0x43, 0xD6, 0xC4, 0x3B}), 12, "384550.695720000000", "3.845506957200E+05"},
+    {B({0x8F, 0x6C, 0x00, 0x8A, 0x9B, 0x0A}), 3, "17741.770", "1.774E+04"},
+    {B({0x71, 0xC9, 0x33, 0x15, 0x4A, 0x6D}), 15, "0.000028287099126", "2.828709912600000E-05"},
+};
+
+TEST(RealText, AgreesWithAnExactReference) {
+  for (const BothFormsCase& c : kReferenceCases) {
+    EXPECT_EQ(FixedText(c.value, c.decimals), c.fixed) << c.decimals;
+    EXPECT_EQ(ExponentText(c.value, c.decimals), c.exponent) << c.decimals;
+  }
+}
+
 // Any decimal of 11 significant digits comes back as typed after a round
 // trip through the 48-bit format.
 TEST(RealText, ElevenDigitDecimalsRoundTrip) {
