@@ -127,7 +127,13 @@ constexpr std::uint64_t Real::Bits48() const {
       bits = (bits << 8) | bytes_[static_cast<std::size_t>(i)];
     }
   } else {
-    std::memcpy(&bits, bytes_.data(), kSize);
+    // Two loads of the sizes the copies of a Real are made of (4 + 2 bytes),
+    // so that a load never spans two stores.
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, bytes_.data(), sizeof low);
+    std::memcpy(&high, bytes_.data() + sizeof low, sizeof high);
+    bits = low | (std::uint64_t{high} << 32);
   }
   return bits;
 }
@@ -139,7 +145,10 @@ constexpr Real Real::FromBits48(std::uint64_t bits) {
       r.bytes_[i] = static_cast<std::uint8_t>(bits >> (8 * i));
     }
   } else {
-    std::memcpy(r.bytes_.data(), &bits, kSize);
+    const auto low = static_cast<std::uint32_t>(bits);
+    const auto high = static_cast<std::uint16_t>(bits >> 32);
+    std::memcpy(r.bytes_.data(), &low, sizeof low);
+    std::memcpy(r.bytes_.data() + sizeof low, &high, sizeof high);
   }
   return r;
 }
