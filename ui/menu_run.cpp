@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ui/menu.h"
+#include "ui/text_utils.h"
 
 namespace ui {
 
@@ -100,14 +101,13 @@ std::uint32_t MenuLibrary::RunMenu(MenuSystem* tree, const KeySource& keys, std:
 
 bool MenuLibrary::TryPickLetter(MenuSystem& tree, std::uint8_t code) {
   if (code < 32 || code > 127) return false;
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  char wanted = upper(static_cast<char>(code));
+  char wanted = UpperChar(static_cast<char>(code));
   Menu& menu = *tree.Current();
   for (int index = 0; index < static_cast<int>(menu.items.size()); ++index) {
     const MenuItem& item = menu.items[static_cast<std::size_t>(index)];
     std::string_view text = item.text.View();
     if (item.pick_index == 0 || item.pick_index > text.size()) continue;
-    if (upper(text[item.pick_index - 1u]) != wanted) continue;
+    if (UpperChar(text[item.pick_index - 1u]) != wanted) continue;
     Highlight(tree, menu, index);
     return true;
   }

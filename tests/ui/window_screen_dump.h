@@ -1,5 +1,5 @@
 // Screen dumps for window and menu tests: a rectangle of the grid as text
-// lines (box-drawing bytes shown as their Unicode shapes) and as an
+// lines (code page 437 shown as UTF-8) and as an
 // attribute map (one letter per cell, from a legend the test gives).
 #pragma once
 
@@ -7,26 +7,17 @@
 #include <map>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/screen_grid.h"
 #include "ui/heap_utils.h"
 
 namespace ui::testing {
 
-inline std::string BoxCharacter(std::uint8_t c) {
-  static const std::map<std::uint8_t, std::string> kBox{
-      {0xB3, "│"}, {0xBA, "║"}, {0xB8, "╕"}, {0xBB, "╗"}, {0xBC, "╝"}, {0xBE, "╛"}, {0xBF, "┐"}, {0xC0, "└"},
-      {0xC4, "─"}, {0xC8, "╚"}, {0xC9, "╔"}, {0xCD, "═"}, {0xD4, "╘"}, {0xD5, "╒"}, {0xD9, "┘"}, {0xDA, "┌"},
-  };
-  if (auto found = kBox.find(c); found != kBox.end()) return found->second;
-  if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
-  return "?";
-}
-
 // The characters of `area`, one line per row, each line ended by '\n'.
 inline std::string DumpText(const platform::ScreenGrid& grid, const platform::Rect& area) {
   std::string out;
   for (int row = area.top; row <= area.bottom; ++row) {
-    for (int column = area.left; column <= area.right; ++column) out += BoxCharacter(grid.At(column, row).character);
+    for (int column = area.left; column <= area.right; ++column) platform::AppendUtf8(out, platform::Cp437ToUnicode(grid.At(column, row).character));
     out += '\n';
   }
   return out;
