@@ -2,6 +2,8 @@
 // first character that does not fit, and correct rounding.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "real/real.h"
@@ -132,6 +134,61 @@ TEST(ReadReal, ErrorPositionCountsFromTheStartOfALongText) {
   Real value;
   EXPECT_EQ(ReadReal(std::string(300, '1') + "x", value), 301);
   EXPECT_EQ(ReadReal("1." + std::string(300, '5') + "e", value), 304);
+}
+
+// Random texts of every shape the syntax allows (leading zeros, long
+// fractions, exponents) read as the double reader reads them, wherever the
+// nearest double is not itself halfway between two 48-bit values.
+TEST(ReadReal, AgreesWithTheDoubleReaderAwayFromHalfwayPoints) {
+  std::mt19937 random(42);
+  auto digits = [&](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      text.push_back(static_cast<char>('0' + random() % 10));
+    }
+    return text;
+  };
+  for (int i = 0; i < 5000; ++i) {
+    std::string text = (random() % 3 == 0) ? "-" : "";
+    text += digits(1 + static_cast<int>(random() % 20));
+    if (random() % 2 == 0) {
+      text += "." + digits(static_cast<int>(random() % 25));
+    }
+    if (random() % 2 == 0) {
+      const int exponent = static_cast<int>(random() % 80) - 40;
+      text += (random() % 2 == 0 ? "e" : "E") + std::to_string(exponent);
+    }
+    const double nearest = std::strtod(text.c_str(), nullptr);
+    if (detail::IsTie(nearest)) {
+      continue;
+    }
+    Real value;
+    ASSERT_EQ(ReadReal(text, value), 0) << text;
+    ASSERT_EQ(value.Bytes(), Real::FromDouble(nearest).Bytes()) << text;
+  }
+}
+
+// Arbitrary bytes never crash the reader; a failure points inside the text
+// or just past its end and leaves zero.
+TEST(ReadReal, ArbitraryTextIsRejectedSafely) {
+  std::mt19937 random(3);
+  const std::string alphabet = "0123456789+-.eE x,";
+  for (int i = 0; i < 5000; ++i) {
+    std::string text;
+    const int length = static_cast<int>(random() % 12);
+    for (int j = 0; j < length; ++j) {
+      text.push_back(alphabet[random() % alphabet.size()]);
+    }
+    Real value = Real::FromDouble(1);
+    const int position = ReadReal(text, value);
+    if (position != 0) {
+      ASSERT_GE(position, 1) << text;
+      ASSERT_LE(position, static_cast<int>(text.size()) + 1) << text;
+      ASSERT_TRUE(value.IsZero()) << text;
+    } else {
+      ASSERT_EQ(value.Bytes(), Real::FromDouble(std::strtod(text.c_str(), nullptr)).Bytes()) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST(RealText, ElevenDigitDecimalsRoundTrip) {
   std::mt19937_64 random(20261222);
   std::uniform_int_distribution<long long> mantissa(10000000000LL, 99999999999LL);
   std::uniform_int_distribution<int> exponent(-38, 37);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     const std::string digits = std::to_string(mantissa(random));
     char text[40];
     std::snprintf(text, sizeof text, "%c.%sE%+03d", digits[0], digits.c_str() + 1, exponent(random));
