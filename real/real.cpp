@@ -8,12 +8,11 @@ namespace real {
 namespace detail {
 
 Real OutOfRange(std::uint64_t double_bits, std::uint64_t exponent) {
-  const std::uint64_t magnitude = double_bits & ~kSignBit;
   constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << 52;
-  if (magnitude > kInfinityBits || exponent > kInfinityBits) {
-    return Real();  // NaN, or the exponent wrapped below zero: too small
-  }
-  if (exponent == 0) {
+  const bool not_a_number = (double_bits & ~kSignBit) > kInfinityBits;
+  // Below the format the exponent is 0 or has wrapped around to a huge value.
+  const bool too_small = exponent == 0 || exponent > 0xFFFF;
+  if (not_a_number || too_small) {
     return Real();
   }
   // Too large: the largest magnitude with the sign.
