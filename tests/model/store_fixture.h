@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@
 #include "model/record_pool.h"
 #include "model/worksheet_settings.h"
 #include "platform/ems_driver.h"
+
+namespace model {
+
+inline void PrintTo(CellAddress a, std::ostream* os) {
+  *os << "(" << a.axis1 << "," << a.axis2 << "," << a.axis3 << ")";
+}
+
+}  // namespace model
 
 namespace model::testing {
 
