@@ -1,0 +1,42 @@
+// Formula compiler: formula text ("=" ...) into a cell record holding the
+// formula header and the postfix token stream.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "formula/references.h"
+#include "formula/sheet_types.h"
+
+namespace formula {
+
+// The two configured characters that formula text uses.
+struct Separators {
+  char decimal = '.';   // "." or ","
+  char argument = ',';  // "," or ":"
+};
+
+struct CompileContext {
+  Separators separators;
+  ReferenceContext references;
+  // Shows a numbered error to the user (error 67: formula too long).
+  std::function<void(int error_number)> report_error;
+};
+
+inline constexpr int kFormulaTooLongError = 67;
+inline constexpr int kParseStackSize = 240;
+inline constexpr int kLengthCheckLimit = 250;
+inline constexpr int kMaxAreaLength = 255;
+// A cell record of any kind fits in this many bytes.
+inline constexpr int kRecordBufferSize = 522;
+
+// Compiles `text` (at most 255 characters, the first being "=") for the cell
+// at `own` into `record`, a buffer of at least kRecordBufferSize bytes whose
+// format, setup and decimal bytes and value the caller has set. Returns 0 on
+// success (kind FORMULA, area written, trailing string empty) or the 1-based
+// position of the character at which compilation stopped.
+int CompileFormula(std::string_view text, const CellAddress& own, const CompileContext& context,
+                   std::uint8_t* record);
+
+}  // namespace formula

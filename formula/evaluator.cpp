@@ -1,0 +1,338 @@
+#include "formula/evaluator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "formula/function_table.h"
+#include "formula/guarded.h"
+#include "formula/record_view.h"
+#include "formula/tokens.h"
+
+namespace formula {
+namespace {
+
+using real::Real;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Compares two texts ignoring case, character by character (unsigned).
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(Upper(a[i]));
+    const auto y = static_cast<unsigned char>(Upper(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool Holds(std::uint8_t code, int comparison) {
+  switch (code) {
+    case kEqualToken: return comparison == 0;
+    case kNotEqualToken: return comparison != 0;
+    case kLessEqualToken: return comparison <= 0;
+    case kLessToken: return comparison < 0;
+    case kGreaterEqualToken: return comparison >= 0;
+    default: return comparison > 0;  // kGreaterToken
+  }
+}
+
+inline constexpr std::size_t kMaxString = 255;
+
+}  // namespace
+
+DateTime SystemClock() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  DateTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = std::min(local.tm_sec, 59);
+  return t;
+}
+
+StackEntry& Evaluator::PopKeepingMark() {
+  if (top_ <= 0) {
+    // Only a damaged stream pops more than it pushed.
+    damaged_ = true;
+    StackEntry& none = stack_[0];
+    none.number = Real();
+    none.is_string = false;
+    none.text.clear();
+    none.error = true;
+    none.producer = 0;
+    return none;
+  }
+  StackEntry& e = stack_[static_cast<std::size_t>(top_--)];
+  if (e.producer == kBlockToken) {
+    // A block where a scalar is wanted: drop the other corner too.
+    if (top_ > 0 && stack_[static_cast<std::size_t>(top_)].producer == kBlockToken) --top_;
+    e.error = true;
+    e.number = Real();
+  }
+  return e;
+}
+
+StackEntry& Evaluator::Pop() {
+  StackEntry& e = PopKeepingMark();
+  pending_ = pending_ || e.error;
+  return e;
+}
+
+bool Evaluator::PopBlock(CellAddress& first, CellAddress& last) {
+  if (top_ >= 2 && stack_[static_cast<std::size_t>(top_)].producer == kBlockToken &&
+      stack_[static_cast<std::size_t>(top_ - 1)].producer == kBlockToken) {
+    const CellAddress b = stack_[static_cast<std::size_t>(top_)].corner;
+    const CellAddress a = stack_[static_cast<std::size_t>(top_ - 1)].corner;
+    top_ -= 2;
+    for (int axis = 0; axis < 3; ++axis) {
+      SetCoord(first, axis, std::min(Coord(a, axis), Coord(b, axis)));
+      SetCoord(last, axis, std::max(Coord(a, axis), Coord(b, axis)));
+    }
+    return true;
+  }
+  Pop();
+  first = last = CellAddress{};
+  pending_ = true;
+  return false;
+}
+
+StackEntry& Evaluator::PushSlot() {
+  if (top_ >= kValueStackSize) {
+    // Only a damaged stream can hold this many pending values: the value is
+    // dropped and the result becomes an error.
+    damaged_ = true;
+    return stack_[0];
+  }
+  StackEntry& e = stack_[static_cast<std::size_t>(++top_)];
+  e.error = pending_;
+  pending_ = false;
+  return e;
+}
+
+void Evaluator::PushNumber(Real v) {
+  StackEntry& e = PushSlot();
+  e.number = v;
+  e.is_string = false;
+  e.text.clear();
+  e.producer = kNumberToken;
+}
+
+void Evaluator::PushString(std::string_view s) {
+  StackEntry& e = PushSlot();
+  e.number = Real();
+  e.is_string = true;
+  e.text.assign(s.data(), std::min(s.size(), kMaxString));
+  e.producer = kStringToken;
+}
+
+const std::uint8_t* Evaluator::CellAt(const CellAddress& address) {
+  static const std::uint8_t kEmpty[kRecordFixedSize] = {};
+  if (!IsValidAddress(address)) return kEmpty;
+  return sheet_.FindCell(address);
+}
+
+void Evaluator::PushCellValue(const CellAddress& address) {
+  const std::uint8_t* r = CellAt(address);
+  switch (r[kRecordKind]) {
+    case kTextKind: {
+      const std::string_view label = RecordText(r);
+      PushString(label.empty() ? label : label.substr(1));
+      break;
+    }
+    case kTextFormulaKind:
+      PushString(RecordText(r));
+      break;
+    case kErrorKind:
+      PushError();
+      break;
+    default:
+      PushNumber(RecordValue(r));
+      break;
+  }
+}
+
+void Evaluator::ResetAccumulators() {
+  accumulators_.sum = Real();
+  accumulators_.count = Real();
+  accumulators_.minimum = Limit1E37();
+  accumulators_.maximum = LimitMinus1E37();
+  accumulators_.squares = Real();
+}
+
+void Evaluator::WalkBlock(const CellAddress& first, const CellAddress& last,
+                          std::uint8_t operation, CellVisitor visit) {
+  CellAddress a = first;
+  CellAddress b = last;
+  for (int axis = 0; axis < 3; ++axis) {
+    SetCoord(a, axis, std::clamp(Coord(a, axis), 0, kMaxCoordinate));
+    SetCoord(b, axis, std::clamp(Coord(b, axis), 0, kMaxCoordinate));
+  }
+  const bool counts_errors = operation != 201;  // COUNT ignores ERROR cells
+  sheet_.WalkBlock(a, b, [&](const CellAddress& at, const std::uint8_t* record) {
+    if (counts_errors && record[kRecordKind] == kErrorKind) block_error_ = true;
+    visit(at, record);
+  });
+}
+
+void Evaluator::BinaryOperator(std::uint8_t code) {
+  StackEntry& r = Pop();
+  StackEntry& l = Pop();
+  if (l.is_string != r.is_string) pending_ = true;
+  const Real a = l.number;
+  const Real b = r.number;
+  switch (code) {
+    case kPowerToken: return PushNumber(GuardedPower(a, b, pending_));
+    case kMultiplyToken: return PushNumber(GuardedMultiply(a, b, pending_));
+    case kDivideToken: return PushNumber(GuardedDivide(a, b, pending_));
+    case kAddToken:
+      if (r.is_string) {
+        scratch_.assign(l.text);
+        scratch_.append(r.text);
+        return PushString(scratch_);
+      }
+      return PushNumber(GuardedAdd(a, b, pending_));
+    case kSubtractToken: return PushNumber(GuardedSubtract(a, b, pending_));
+    case kAndToken: return PushBool(!a.IsZero() && !b.IsZero());
+    case kOrToken: return PushBool(!a.IsZero() || !b.IsZero());
+    default: {
+      const int comparison =
+          r.is_string ? CompareIgnoringCase(l.text, r.text) : real::Compare(a, b);
+      return PushBool(Holds(code, comparison));
+    }
+  }
+}
+
+void Evaluator::Run(const std::uint8_t* stream, int length) {
+  int at = 0;
+  while (at < length && !damaged_) {
+    const std::uint8_t* t = stream + at;
+    const int size = TokenSize(t, length - at);
+    if (size == 0) {
+      damaged_ = true;
+      return;
+    }
+    at += size;
+    const std::uint8_t code = t[0];
+    switch (code) {
+      case kNumberToken:
+        PushNumber(Real::FromBytes(t + 1));
+        break;
+      case kCellToken: {
+        CellAddress stored;
+        for (int axis = 0; axis < 3; ++axis) SetCoord(stored, axis, ReadInt16(t + 2 + 2 * axis));
+        PushCellValue(ResolveAddress(stored, t[1], own_));
+        break;
+      }
+      case kBlockToken:
+        for (int c = 0; c < 2; ++c) {
+          const std::uint8_t* p = t + 1 + 7 * c;
+          CellAddress stored;
+          for (int axis = 0; axis < 3; ++axis) SetCoord(stored, axis, ReadInt16(p + 1 + 2 * axis));
+          StackEntry& e = PushSlot();
+          e.corner = ResolveAddress(stored, p[0], own_);
+          e.number = Real();
+          e.is_string = false;
+          e.text.clear();
+          e.producer = kBlockToken;
+        }
+        break;
+      case kStringToken:
+        PushString(std::string_view(reinterpret_cast<const char*>(t + 2), t[1]));
+        break;
+      case kSubstituteToken:
+        PushNumber(substitution_);
+        break;
+      case kParenToken:
+      case kPlusToken:
+        break;
+      case kNotToken:
+        PushBool(Pop().number.IsZero());
+        break;
+      case kMinusToken:
+        PushNumber(-Pop().number);
+        break;
+      default:
+        if (code <= kLastOperator) {
+          BinaryOperator(code);
+          break;
+        }
+        const FunctionInfo* f = FindFunction(code);
+        if (f == nullptr || f->handler == nullptr) {
+          damaged_ = true;
+          return;
+        }
+        f->handler(*this, code >= kFirstArgFunction ? t[1] : 0);
+        break;
+    }
+  }
+}
+
+std::uint8_t* Evaluator::Evaluate(std::uint8_t* record, const CellAddress& own,
+                                  EvaluationMode mode, std::size_t buffer_size) {
+  own_ = own;
+  pending_ = false;
+  damaged_ = false;
+  block_error_ = false;
+  sum_overflow_ = false;
+  spread_overflow_ = false;
+  top_ = 0;
+  record[kRecordKind] = kFormulaKind;
+  const int area_length = AreaLength(record);
+  if (area_length > kHeaderSize) {
+    Run(Area(record) + kHeaderSize, area_length - kHeaderSize);
+  } else {
+    damaged_ = true;
+  }
+  StoreResult(record, mode, buffer_size);
+  return record;
+}
+
+void Evaluator::StoreResult(std::uint8_t*& record, EvaluationMode mode, std::size_t buffer_size) {
+  StackEntry& result = stack_[1];
+  if (damaged_ || top_ < 1) {
+    result.number = Real();
+    result.is_string = false;
+    result.text.clear();
+    result.error = true;
+  }
+  record[kRecordKind] = result.error ? kErrorKind : kFormulaKind;
+  SetRecordValue(record, result.number);
+  std::string_view text;
+  if (result.is_string) {
+    record[kRecordKind] = kTextFormulaKind;
+    text = result.text;
+  }
+  const int area_length = AreaLength(record);
+  const std::size_t text_at = static_cast<std::size_t>(kRecordArea + area_length);
+  if (mode == EvaluationMode::kInBuffer) {
+    const std::size_t room = buffer_size > text_at + 1 ? buffer_size - text_at - 1 : 0;
+    if (text.size() > room) text = text.substr(0, room);
+    record[text_at] = static_cast<std::uint8_t>(text.size());
+    std::memcpy(record + text_at + 1, text.data(), text.size());
+    return;
+  }
+  if (record[text_at] == text.size()) {
+    // Same size: the record is rewritten where it lies.
+    std::memcpy(record + text_at + 1, text.data(), text.size());
+    return;
+  }
+  // A new size: store a rewritten copy, keeping the chain position.
+  rewrite_.assign(record, record + text_at);
+  rewrite_.push_back(static_cast<std::uint8_t>(text.size()));
+  rewrite_.insert(rewrite_.end(), text.begin(), text.end());
+  if (sheet_.StoreRewritten(own_, rewrite_.data())) {
+    record = const_cast<std::uint8_t*>(sheet_.FindCell(own_));
+  } else {
+    record[kRecordKind] = kTextFormulaKind;  // keeps its previous result text
+  }
+}
+
+}  // namespace formula

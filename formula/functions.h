@@ -1,0 +1,113 @@
+// Handlers of the @functions, one per function code; each pops its
+// arguments (the last one first) and pushes one result.
+#pragma once
+
+namespace formula {
+
+class Evaluator;
+
+#define TBLITE_FUNCTION(name) void name(Evaluator& e, int argument_count)
+
+// Mathematics (functions_math.cpp).
+TBLITE_FUNCTION(FnPi);
+TBLITE_FUNCTION(FnRand);
+TBLITE_FUNCTION(FnTrue);
+TBLITE_FUNCTION(FnFalse);
+TBLITE_FUNCTION(FnError);
+TBLITE_FUNCTION(FnMod);
+TBLITE_FUNCTION(FnRound);
+TBLITE_FUNCTION(FnAtan2);
+TBLITE_FUNCTION(FnAbs);
+TBLITE_FUNCTION(FnExp);
+TBLITE_FUNCTION(FnLog);
+TBLITE_FUNCTION(FnInt);
+TBLITE_FUNCTION(FnFact);
+TBLITE_FUNCTION(FnFrac);
+TBLITE_FUNCTION(FnSign);
+TBLITE_FUNCTION(FnSqrt);
+TBLITE_FUNCTION(FnCos);
+TBLITE_FUNCTION(FnSin);
+TBLITE_FUNCTION(FnTan);
+TBLITE_FUNCTION(FnAsin);
+TBLITE_FUNCTION(FnAcos);
+TBLITE_FUNCTION(FnAtan);
+TBLITE_FUNCTION(FnDegrees);
+TBLITE_FUNCTION(FnRadians);
+TBLITE_FUNCTION(FnLn);
+
+// Logic and information (functions_logic.cpp).
+TBLITE_FUNCTION(FnIf);
+TBLITE_FUNCTION(FnIsNum);
+TBLITE_FUNCTION(FnIsText);
+TBLITE_FUNCTION(FnIsErr);
+TBLITE_FUNCTION(FnChoose);
+
+// Dates and times (functions_date.cpp).
+TBLITE_FUNCTION(FnNow);
+TBLITE_FUNCTION(FnToday);
+TBLITE_FUNCTION(FnDate);
+TBLITE_FUNCTION(FnTime);
+TBLITE_FUNCTION(FnYear);
+TBLITE_FUNCTION(FnMonth);
+TBLITE_FUNCTION(FnDay);
+TBLITE_FUNCTION(FnHour);
+TBLITE_FUNCTION(FnMinute);
+TBLITE_FUNCTION(FnSecond);
+
+// Finance (functions_finance.cpp).
+TBLITE_FUNCTION(FnFv);
+TBLITE_FUNCTION(FnPv);
+TBLITE_FUNCTION(FnPmt);
+TBLITE_FUNCTION(FnRate);
+TBLITE_FUNCTION(FnTerm);
+TBLITE_FUNCTION(FnCterm);
+TBLITE_FUNCTION(FnSln);
+TBLITE_FUNCTION(FnSyd);
+TBLITE_FUNCTION(FnDdb);
+TBLITE_FUNCTION(FnNpv);
+TBLITE_FUNCTION(FnIrr);
+
+// Strings (functions_text.cpp).
+TBLITE_FUNCTION(FnString);
+TBLITE_FUNCTION(FnLeft);
+TBLITE_FUNCTION(FnRight);
+TBLITE_FUNCTION(FnRepeat);
+TBLITE_FUNCTION(FnExact);
+TBLITE_FUNCTION(FnProper);
+TBLITE_FUNCTION(FnUpper);
+TBLITE_FUNCTION(FnLower);
+TBLITE_FUNCTION(FnLen);
+TBLITE_FUNCTION(FnValue);
+TBLITE_FUNCTION(FnTrim);
+TBLITE_FUNCTION(FnChar);
+TBLITE_FUNCTION(FnCode);
+TBLITE_FUNCTION(FnFind);
+TBLITE_FUNCTION(FnMid);
+TBLITE_FUNCTION(FnReplace);
+
+// List functions (functions_list.cpp).
+TBLITE_FUNCTION(FnAvg);
+TBLITE_FUNCTION(FnCount);
+TBLITE_FUNCTION(FnSum);
+TBLITE_FUNCTION(FnMin);
+TBLITE_FUNCTION(FnMax);
+TBLITE_FUNCTION(FnStd);
+TBLITE_FUNCTION(FnVar);
+TBLITE_FUNCTION(FnStdSample);
+TBLITE_FUNCTION(FnVarSample);
+
+// Blocks and cells (functions_cell.cpp).
+TBLITE_FUNCTION(FnCell);
+TBLITE_FUNCTION(FnPointer);
+TBLITE_FUNCTION(FnIndirect);
+TBLITE_FUNCTION(FnCols);
+TBLITE_FUNCTION(FnRows);
+TBLITE_FUNCTION(FnPages);
+TBLITE_FUNCTION(FnIndex);
+TBLITE_FUNCTION(FnHLookup);
+TBLITE_FUNCTION(FnVLookup);
+TBLITE_FUNCTION(FnPageLookup);
+
+#undef TBLITE_FUNCTION
+
+}  // namespace formula

@@ -1,0 +1,60 @@
+#include "formula/general_text.h"
+
+#include <cmath>
+
+#include "real/real_text.h"
+
+namespace formula {
+namespace {
+
+// The exponent form in a field of `width` characters: a blank or "-", one
+// digit, ".", width - 7 digits (at least one), "E", sign, two digits.
+std::string ExponentField(real::Real v, int width) {
+  const int digits = width - 7 < 1 ? 1 : width - 7;
+  std::string s = v.IsNegative() ? "-" : " ";
+  s += real::ExponentText(real::Abs(v), digits);
+  return s;
+}
+
+void Trim(std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    s.clear();
+    return;
+  }
+  s = s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string GeneralText(real::Real v, int n, char decimal) {
+  std::string s = real::FixedText(v, 10);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  const auto point = s.find('.');
+  const double magnitude = std::fabs(v.ToDouble());
+  std::string result;
+  if (point != std::string::npos && static_cast<int>(point) + 1 <= n + 1 &&
+      (v.IsZero() || magnitude > 1e-10)) {
+    result = s.substr(0, static_cast<std::size_t>(n));
+    if (!result.empty() && result.back() == '.') result.pop_back();
+  } else {
+    const std::string field = ExponentField(v, 16);
+    const auto e = field.find('E');
+    std::string mantissa = field.substr(0, e);
+    const std::string exponent = field.substr(e);
+    while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
+    while (static_cast<int>(mantissa.size()) > n - 4 && !mantissa.empty() &&
+           mantissa.back() != '.') {
+      mantissa.pop_back();
+    }
+    if (!mantissa.empty() && mantissa.back() == '.') mantissa.pop_back();
+    result = mantissa + exponent;
+  }
+  for (char& c : result) {
+    if (c == '.') c = decimal;
+  }
+  Trim(result);
+  return result;
+}
+
+}  // namespace formula

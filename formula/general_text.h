@@ -1,0 +1,15 @@
+// The "General" number form: fixed notation with up to ten decimals and the
+// trailing zeros dropped, or the exponent form when that does not fit.
+#pragma once
+
+#include <string>
+
+#include "real/real.h"
+
+namespace formula {
+
+// `GeneralText` of v in at most n characters where possible (the result can
+// be longer; the caller then shows asterisks), with `decimal` as separator.
+std::string GeneralText(real::Real v, int n, char decimal = '.');
+
+}  // namespace formula
