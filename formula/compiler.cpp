@@ -79,7 +79,7 @@ class Compiler {
   }
   int Sym(int depth) const {
     const int i = top_ - depth;
-    return i >= 0 ? stack_[static_cast<std::size_t>(i)] : kNoSymbol;
+    return i >= 0 ? int{stack_[static_cast<std::size_t>(i)]} : int{kNoSymbol};
   }
   void Pop(int n) { top_ -= n; }
   void Emit(std::uint8_t byte) {

@@ -297,7 +297,8 @@ std::uint8_t* Evaluator::Evaluate(std::uint8_t* record, const CellAddress& own,
 
 void Evaluator::StoreResult(std::uint8_t*& record, EvaluationMode mode, std::size_t buffer_size) {
   StackEntry& result = stack_[1];
-  if (damaged_ || top_ < 1) {
+  // A sound stream leaves exactly one value; anything else was damaged.
+  if (damaged_ || top_ != 1) {
     result.number = Real();
     result.is_string = false;
     result.text.clear();
@@ -316,12 +317,12 @@ void Evaluator::StoreResult(std::uint8_t*& record, EvaluationMode mode, std::siz
     const std::size_t room = buffer_size > text_at + 1 ? buffer_size - text_at - 1 : 0;
     if (text.size() > room) text = text.substr(0, room);
     record[text_at] = static_cast<std::uint8_t>(text.size());
-    std::memcpy(record + text_at + 1, text.data(), text.size());
+    if (!text.empty()) std::memcpy(record + text_at + 1, text.data(), text.size());
     return;
   }
   if (record[text_at] == text.size()) {
     // Same size: the record is rewritten where it lies.
-    std::memcpy(record + text_at + 1, text.data(), text.size());
+    if (!text.empty()) std::memcpy(record + text_at + 1, text.data(), text.size());
     return;
   }
   // A new size: store a rewritten copy, keeping the chain position.

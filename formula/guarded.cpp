@@ -23,15 +23,6 @@ constexpr Real kPi = FromSix(0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49);
 
 const double kLargest = Real::Largest().ToDouble();
 
-// A result beyond the 48-bit range fails like a detected overflow.
-Real Checked(double value, bool& failed) {
-  if (!(std::fabs(value) <= kLargest)) {
-    failed = true;
-    return Real();
-  }
-  return Real::FromDouble(value);
-}
-
 }  // namespace
 
 Real Limit1E37() { return k1E37; }
