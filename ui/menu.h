@@ -98,7 +98,6 @@ class MenuLibrary {
 
   // The library error flag.
   bool Failed() const { return failed_; }
-  void ClearError() { failed_ = false; }
 
   // Makes a tree (owned by the library until DisposeMenuSystem) and makes
   // it the tree under construction. None when the record cannot be had.

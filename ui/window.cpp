@@ -4,9 +4,6 @@
 #include <new>
 
 namespace ui {
-namespace {
-
-}  // namespace
 
 WindowStack::~WindowStack() = default;
 

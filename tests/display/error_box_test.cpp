@@ -4,13 +4,12 @@
 
 #include <deque>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/file_services.h"
 #include "platform/virtual_console.h"
+#include "tests/ui/window_screen_dump.h"
 #include "ui/heap_utils.h"
 #include "ui/error_record.h"
 #include "ui/screen_layer.h"
@@ -22,27 +21,8 @@ namespace {
 using platform::KeyPair;
 using platform::Rect;
 
-std::string Text(const platform::ScreenGrid& grid, const Rect& area) {
-  std::string out;
-  for (int row = area.top; row <= area.bottom; ++row) {
-    for (int column = area.left; column <= area.right; ++column)
-      platform::AppendUtf8(out, platform::Cp437ToUnicode(grid.At(column, row).character));
-    out += '\n';
-  }
-  return out;
-}
-
-std::string Attributes(const platform::ScreenGrid& grid, const Rect& area, const std::map<std::uint8_t, char>& legend) {
-  std::string out;
-  for (int row = area.top; row <= area.bottom; ++row) {
-    for (int column = area.left; column <= area.right; ++column) {
-      auto found = legend.find(grid.At(column, row).attribute);
-      out += found != legend.end() ? found->second : '?';
-    }
-    out += '\n';
-  }
-  return out;
-}
+using ui::testing::DumpAttributes;
+using ui::testing::DumpText;
 
 const Rect kBox{ErrorBox::kLeft, ErrorBox::kTop, ErrorBox::kRight, ErrorBox::kBottom};
 
@@ -66,7 +46,7 @@ class ErrorBoxTest : public ::testing::Test {
     // Keys come from a running macro while playback is on, else from the
     // keyboard; the screen is kept as it was when the box waited.
     hooks.read_key = [this](KeyPair& key) {
-      shown = grid.Cells();
+      shown = grid;
       ++reads;
       std::deque<KeyPair>& source = macro_on && !macro_keys.empty() ? macro_keys : keyboard;
       if (source.empty()) return false;
@@ -93,23 +73,12 @@ class ErrorBoxTest : public ::testing::Test {
     ASSERT_EQ(platform::WriteFileReplacing((directory / "TBLITE.ERR").string(), bytes), platform::kIoOk);
   }
 
-  // The screen as the box showed it, as a platform grid.
-  platform::ScreenGrid Shown() const {
-    platform::ScreenGrid out(25);
-    for (int row = 1; row <= 25; ++row)
-      for (int column = 1; column <= 80; ++column) {
-        const platform::Cell& cell = shown[static_cast<std::size_t>((row - 1) * 80 + column - 1)];
-        out.Put(column, row, cell.character, cell.attribute);
-      }
-    return out;
-  }
-
   platform::ScreenGrid grid{25};
   ui::ScreenLayer layer;
   ui::WindowStack windows;
   ErrorBox box;
   std::filesystem::path directory;
-  std::vector<platform::Cell> shown;
+  platform::ScreenGrid shown{25};  // the screen as the box showed it
   int reads = 0;
   bool macro_on = true;
   std::deque<KeyPair> macro_keys;
@@ -125,8 +94,7 @@ TEST_F(ErrorBoxTest, MissingFileShowsTheFallbackMessage) {
   std::vector<platform::Cell> before = grid.Cells();
   box.ReportError(1);
   ASSERT_EQ(reads, 1);
-  platform::ScreenGrid screen = Shown();
-  EXPECT_EQ(Text(screen, kBox),
+  EXPECT_EQ(DumpText(shown, kBox),
             "╒════════════ERROR #1════════════╕\n"
             "│ An error has occurred, but     │\n"
             "│ Tablion was unable to find     │\n"
@@ -138,7 +106,7 @@ TEST_F(ErrorBoxTest, MissingFileShowsTheFallbackMessage) {
             "│                                │\n"
             "│     Press ESC to continue      │\n"
             "╘════════════════════════════════╛\n");
-  EXPECT_EQ(Attributes(screen, kBox, {{0x3F, 'F'}, {0x31, '.'}, {0x3E, 'H'}}),
+  EXPECT_EQ(DumpAttributes(shown, kBox, {{0x3F, 'F'}, {0x31, '.'}, {0x3E, 'H'}}),
             "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
             "F................................F\n"
             "F................................F\n"
@@ -167,12 +135,12 @@ TEST_F(ErrorBoxTest, FileRecordIsShownByNumber) {
                   Record("Third", {"one", "two", "three", "four", "five", "six", "seven"})});
   keyboard = {KeyPair{27, false}, KeyPair{27, false}};
   box.ReportError(0);
-  EXPECT_EQ(Text(Shown(), Rect{24, 8, 57, 10}),
+  EXPECT_EQ(DumpText(shown, Rect{24, 8, 57, 10}),
             "╒═══════════Protected════════════╕\n"
             "│ This cell is protected.        │\n"
             "│ Turn protection off first.     │\n");
   box.ReportError(2);
-  EXPECT_EQ(Text(Shown(), Rect{26, 9, 30, 15}), "one  \ntwo  \nthree\nfour \nfive \nsix  \nseven\n");
+  EXPECT_EQ(DumpText(shown, Rect{26, 9, 30, 15}), "one  \ntwo  \nthree\nfour \nfive \nsix  \nseven\n");
 }
 
 TEST_F(ErrorBoxTest, NumberWithoutARecordSaysSo) {
@@ -180,19 +148,19 @@ TEST_F(ErrorBoxTest, NumberWithoutARecordSaysSo) {
                   Record("Spare", {"A spare record."})});
   keyboard = {KeyPair{27, false}, KeyPair{27, false}};
   box.ReportError(7);  // past the end of the file
-  EXPECT_EQ(Text(Shown(), Rect{24, 8, 57, 11}),
+  EXPECT_EQ(DumpText(shown, Rect{24, 8, 57, 11}),
             "╒════════════ERROR #7════════════╕\n"
             "│ An error has occurred, but     │\n"
             "│ the file TBLITE.ERR has no     │\n"
             "│ description of this error.     │\n");
   box.ReportError(1);  // an empty slot
-  EXPECT_EQ(Text(Shown(), Rect{24, 8, 57, 8}), "╒════════════ERROR #1════════════╕\n");
+  EXPECT_EQ(DumpText(shown, Rect{24, 8, 57, 8}), "╒════════════ERROR #1════════════╕\n");
 }
 
 TEST_F(ErrorBoxTest, ShowErrorRecordTakesThePathGiven) {
   keyboard = {KeyPair{13, false}};
   box.ShowErrorRecord((directory / "elsewhere" / "TBLITE.ERR").string(), 54);
-  EXPECT_EQ(Text(Shown(), Rect{24, 8, 57, 8}), "╒═══════════ERROR #54════════════╕\n");
+  EXPECT_EQ(DumpText(shown, Rect{24, 8, 57, 8}), "╒═══════════ERROR #54════════════╕\n");
 }
 
 TEST_F(ErrorBoxTest, TheKeyComesFromTheKeyboardNotARunningMacro) {
@@ -286,7 +254,7 @@ TEST_F(ErrorBoxTest, ReportIoResultReportsTheLastFileFailureOnce) {
   ASSERT_EQ(platform::ReadFileBytes((directory / "NOSUCH.TBS").string(), 0, 10, bytes), platform::kIoFileNotFound);
   keyboard = {KeyPair{27, false}};
   EXPECT_TRUE(box.ReportIoResult());
-  EXPECT_EQ(Text(Shown(), Rect{24, 8, 57, 8}), "╒═══════════ERROR #50════════════╕\n");
+  EXPECT_EQ(DumpText(shown, Rect{24, 8, 57, 8}), "╒═══════════ERROR #50════════════╕\n");
   // Neither the result taken nor the box's own reading of the missing error
   // file leaves a result behind.
   EXPECT_FALSE(box.ReportIoResult());
