@@ -1,0 +1,51 @@
+// Turns the bytes a terminal sends for a keystroke into the key pair the PC
+// keyboard would give: plain characters (UTF-8, mapped to code page 437),
+// control characters, and the escape sequences of xterm, VTE terminals,
+// tmux/screen, rxvt and the Linux console for cursor, editing and function
+// keys with their Shift, Ctrl and Alt modifiers, Alt with letters and digits
+// sent as an Esc prefix, and xterm mouse reports.
+//
+// The decoder is a pure function over a byte buffer; the terminal back end
+// keeps the buffer and the Esc timeout.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace platform {
+
+enum class InputKind : std::uint8_t {
+  Key,       // `key` holds a key
+  Mouse,     // `mouse` holds a mouse report
+  Nothing,   // the bytes are used up but give no key (an unknown sequence,
+             // a key the keyboard has no code for, a character outside code
+             // page 437)
+  NeedMore,  // the bytes may be the start of a longer sequence
+};
+
+struct MouseReport {
+  int column = 1;  // 1-based screen position
+  int row = 1;
+  int button = 0;  // 0 left, 1 middle, 2 right, 3 unknown (a legacy release)
+  bool pressed = false;  // false: released
+  bool motion = false;   // moved with the button held
+  bool wheel = false;    // a wheel step: `button` 0 up, 1 down
+};
+
+struct DecodedInput {
+  InputKind kind = InputKind::NeedMore;
+  std::size_t length = 0;  // bytes used (0 for NeedMore)
+  KeyPair key;
+  std::uint8_t shift = 0;  // the ShiftBits that the bytes say were held
+  MouseReport mouse;
+};
+
+// Decodes the first key or report in `bytes`. `complete` says that no more
+// bytes are coming for now (the Esc timeout has passed): a lone Esc is then
+// the Esc key, and an unfinished sequence gives up its first byte as Esc.
+DecodedInput DecodeInput(std::string_view bytes, bool complete);
+
+}  // namespace platform
