@@ -46,7 +46,9 @@ class Console {
   virtual ScreenGrid& Grid() = 0;
   // Shows the grid: the terminal back end sends only what changed.
   virtual void Present() = 0;
-  // True when a key is waiting.
+  // True when ReadKey would return at once: a key is waiting, or the input
+  // has ended (ReadKey then gives false), so that a loop polling for keys
+  // always reaches the end.
   virtual bool KeyAvailable() = 0;
   // Waits at most `milliseconds` for input (a key, a mouse change, a resize)
   // so that a loop watching the shift state or the mouse need not spin.

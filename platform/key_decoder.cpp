@@ -381,10 +381,27 @@ DecodedInput DecodeInput(std::string_view s, bool complete) {
     seq.length += 1;
     return seq;
   }
+  // The Linux console sends Shift+Tab as Esc and Tab.
+  if (next == '\t') return MakeKey(2, KeyPair{scan::kShiftTab, true}, kShiftLeft);
   // Alt with a letter, digit, minus or equals comes as an Esc prefix.
   const std::uint8_t alt_scan = scan::LetterScan(next) ? scan::LetterScan(next) : scan::AltDigitScan(next);
   if (alt_scan != 0) return MakeKey(2, KeyPair{alt_scan, true}, kShiftAlt);
   return lone_esc;
+}
+
+KeyPair WithHeldModifiers(KeyPair key, std::uint8_t shift) {
+  if (!key.extended) return key;
+  std::uint8_t mods = 0;
+  if (shift & (kShiftLeft | kShiftRight)) mods |= kModShift;
+  if (shift & kShiftCtrl) mods |= kModCtrl;
+  if (shift & kShiftAlt) mods |= kModAlt;
+  if (mods == 0) return key;
+  for (const KeyCodes& codes : kKeyCodes) {
+    if (codes.plain != key.code) continue;
+    const DecodedInput resolved = ResolveKey(0, codes.key, mods);
+    return resolved.kind == InputKind::Key ? resolved.key : key;
+  }
+  return key;
 }
 
 }  // namespace platform

@@ -49,3 +49,13 @@ struct DecodedInput {
 DecodedInput DecodeInput(std::string_view bytes, bool complete);
 
 }  // namespace platform
+
+namespace platform {
+
+// The key that `key` becomes when the modifiers in `shift` (ShiftBits) are
+// held: for a terminal that sends the plain sequence and reports the shift
+// state separately (the Linux console). Keys without such a form come back
+// unchanged.
+KeyPair WithHeldModifiers(KeyPair key, std::uint8_t shift);
+
+}  // namespace platform

@@ -25,7 +25,8 @@ class VirtualConsole : public Console {
   ScreenGrid& Grid() override { return grid_; }
   // Copies the grid to the shown screen.
   void Present() override;
-  bool KeyAvailable() override { return next_key_ < keys_.size(); }
+  // Always true: a key is waiting or the input has ended.
+  bool KeyAvailable() override { return true; }
   bool ReadKey(KeyPair& key) override;
   std::uint8_t ShiftState() override { return shift_state_; }
   MouseState Mouse() override { return mouse_; }

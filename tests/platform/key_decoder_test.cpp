@@ -43,7 +43,7 @@ const KeyCase kTerminalKeys[] = {
     {"\x1b[1~", "<Home>"}, {"\x1b[4~", "<End>"}, {"\x1b[7~", "<Home>"}, {"\x1b[8~", "<End>"},
     {"\x1b[E", "<Center>"}, {"\x1b[G", "<Center>"}, {"\x1bOE", "<Center>"},
     {"\x1b[2~", "<Ins>"}, {"\x1b[3~", "<Del>"}, {"\x1b[5~", "<PgUp>"}, {"\x1b[6~", "<PgDn>"},
-    {"\x1b[Z", "<ShTab>"},
+    {"\x1b[Z", "<ShTab>"}, {"\x1b\t", "<ShTab>"},
     // Ctrl with cursor keys (xterm modifier parameter 5; rxvt forms)
     {"\x1b[1;5D", "<^Left>"}, {"\x1b[1;5C", "<^Right>"}, {"\x1b[1;5H", "<^Home>"}, {"\x1b[1;5F", "<^End>"},
     {"\x1b[5;5~", "<^PgUp>"}, {"\x1b[6;5~", "<^PgDn>"}, {"\x1b[1;5~", "<^Home>"}, {"\x1b[4;5~", "<^End>"},
@@ -187,6 +187,32 @@ TEST(KeyDecoder, OverlongSequencesAreCutOff) {
   EXPECT_GT(in.length, 0u);
   EXPECT_LT(in.length, noise.size());
   EXPECT_EQ(DecodeAll("\x1b[" + std::string(100, '9') + "~z").back(), 'z');
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(KeyDecoder, HeldModifiersTurnPlainKeysIntoTheirCombinations) {
+  struct Case {
+    const char* plain;
+    std::uint8_t shift;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<Left>", kShiftCtrl, "<^Left>"},   {"<PgUp>", kShiftCtrl, "<^PgUp>"},
+      {"<F1>", kShiftAlt, "<AltF1>"},      {"<F2>", kShiftRight, "<ShF2>"},
+      {"<F3>", kShiftCtrl | kShiftLeft, "<^F3>"}, {"<Up>", kShiftCtrl, "<Up>"},
+      {"<Home>", 0, "<Home>"},             {"a", kShiftCtrl, "a"},
+      {"<ShF1>", kShiftCtrl, "<ShF1>"},    {"<Ins>", kShiftInsert, "<Ins>"},
+  };
+  for (const Case& c : cases) {
+    int position = 1;
+    const KeyPair plain = macro::TextToKey(c.plain, position);
+    EXPECT_EQ(macro::KeyToText(WithHeldModifiers(plain, c.shift)), c.text) << c.plain;
+  }
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ TEST(VirtualConsole, HandsOutKeysInOrderThenReportsTheEnd) {
   EXPECT_EQ(key, (KeyPair{59, true}));
   ASSERT_TRUE(console.ReadKey(key));
   EXPECT_EQ(key, (KeyPair{13, false}));
-  EXPECT_FALSE(console.KeyAvailable());
-  EXPECT_FALSE(console.WaitForInput(1000));  // returns at once: nothing more will come
+  // Nothing more will come: polling loops see that at once and read the end.
+  EXPECT_TRUE(console.KeyAvailable());
+  EXPECT_TRUE(console.WaitForInput(1000));
   EXPECT_FALSE(console.ReadKey(key));
   EXPECT_FALSE(console.ReadKey(key));
 }

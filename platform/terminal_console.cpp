@@ -1,0 +1,486 @@
+#include "platform/terminal_console.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <linux/kd.h>
+#include <linux/keyboard.h>
+#include <linux/tiocl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultEscDelayMs = 100;  // ESCDELAY in the environment overrides it
+// Without a live shift state, a key's modifiers count as held this long.
+constexpr auto kDerivedShiftHold = std::chrono::milliseconds(400);
+
+// xterm mouse reporting: button presses and releases, motion while a button
+// is down, in the SGR encoding (no 223-column limit).
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+// The text colours of the screen (blue = 1, green = 2, ... as the adapter
+// numbers them) as the terminal's colour numbers.
+constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Signals only set a flag and wake the input wait through a pipe.
+int g_wake_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_terminated = 0;
+
+void OnSignal(int signal_number) {
+  const int saved = errno;
+  if (signal_number == SIGWINCH) g_resized = 1;
+  else g_terminated = 1;
+  if (g_wake_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(g_wake_pipe[1], &byte, 1);
+  }
+  errno = saved;
+}
+
+constexpr int kHandledSignals[] = {SIGWINCH, SIGTERM, SIGHUP};
+
+void WriteRaw(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+int EscDelayFromEnvironment() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return kDefaultEscDelayMs;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 0 || value > 10000) return kDefaultEscDelayMs;
+  return static_cast<int>(value);
+}
+
+// The Linux console's shift keys and lock lights; false elsewhere.
+bool ReadLinuxShiftState(std::uint8_t& bits) {
+  char request = TIOCL_GETSHIFTSTATE;
+  if (ioctl(STDIN_FILENO, TIOCLINUX, &request) < 0) return false;
+  const auto held = static_cast<unsigned char>(request);
+  bits = 0;
+  const bool sided = held & ((1 << KG_SHIFTL) | (1 << KG_SHIFTR));
+  if (sided) {
+    if (held & (1 << KG_SHIFTL)) bits |= kShiftLeft;
+    if (held & (1 << KG_SHIFTR)) bits |= kShiftRight;
+  } else if (held & (1 << KG_SHIFT)) {
+    bits |= kShiftLeft;
+  }
+  if (held & ((1 << KG_CTRL) | (1 << KG_CTRLL) | (1 << KG_CTRLR))) bits |= kShiftCtrl;
+  if (held & ((1 << KG_ALT) | (1 << KG_ALTGR))) bits |= kShiftAlt;
+  char leds = 0;
+  if (ioctl(STDIN_FILENO, KDGKBLED, &leds) == 0) {
+    if (leds & LED_SCR) bits |= kShiftScrollLock;
+    if (leds & LED_NUM) bits |= kShiftNumLock;
+    if (leds & LED_CAP) bits |= kShiftCapsLock;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct TerminalConsole::State {
+  SCREEN* screen = nullptr;
+  std::array<struct sigaction, std::size(kHandledSignals)> old_actions{};
+
+  ScreenGrid grid;
+  std::vector<Cell> shown;  // what the terminal shows, valid unless full_redraw
+  bool full_redraw = true;
+  bool showing_message = false;
+  int cursor_visibility = -1;  // last curs_set value
+
+  // Colours: the terminal's colour count, whether it can blink, and the
+  // colour pairs made so far (0 = none yet), by foreground * 16 + background.
+  int colours = 0;
+  bool can_blink = false;
+  std::array<int, 256> pair_of{};
+  int next_pair = 1;
+
+  std::string pending;  // bytes read, not yet decoded
+  Clock::time_point last_byte{};
+  std::deque<KeyPair> keys;
+  bool input_ended = false;
+  int esc_delay_ms = kDefaultEscDelayMs;
+
+  bool mouse_on = false;
+  MouseState mouse;
+
+  bool live_shift = false;
+  std::uint8_t derived_shift = 0;
+  Clock::time_point derived_at{};
+  bool insert_on = false;
+
+  explicit State(int lines) : grid(lines) {}
+
+  // ---- output ----
+  int PairFor(int foreground, int background) {
+    const auto slot = static_cast<std::size_t>(foreground * 16 + background);
+    if (pair_of[slot] == 0) {
+      if (next_pair >= COLOR_PAIRS) return 0;
+      if (init_extended_pair(next_pair, foreground, background) == ERR) return 0;
+      pair_of[slot] = next_pair++;
+    }
+    return pair_of[slot];
+  }
+
+  // A text attribute as terminal attributes and a colour pair: sixteen
+  // colours where the terminal has them, else eight with bold for the bright
+  // foregrounds; blink as blink, or as a bright background where the
+  // terminal has sixteen colours and no blink.
+  void Style(std::uint8_t attribute, attr_t& attrs, int& pair) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    const bool blink = (attribute & 0x80) != 0;
+    attrs = A_NORMAL;
+    pair = 0;
+    if (colours >= 16) {
+      const int bright_background = blink && !can_blink ? 8 : 0;
+      if (blink && can_blink) attrs |= A_BLINK;
+      pair = PairFor(kTerminalColour[foreground & 7] + (foreground & 8),
+                     kTerminalColour[static_cast<std::size_t>(background)] + bright_background);
+    } else if (colours >= 8) {
+      if (foreground & 8) attrs |= A_BOLD;
+      if (blink) attrs |= A_BLINK;
+      pair = PairFor(kTerminalColour[foreground & 7], kTerminalColour[static_cast<std::size_t>(background)]);
+    } else {
+      // Monochrome: light backgrounds as reverse video, bright as bold, and
+      // blue on black as underline, as a monochrome adapter shows them.
+      if (background != 0) attrs |= A_REVERSE;
+      if (foreground & 8) attrs |= A_BOLD;
+      if ((foreground & 7) == 1 && background == 0) attrs |= A_UNDERLINE;
+      if (blink) attrs |= A_BLINK;
+    }
+  }
+
+  void DrawCell(int column, int row, const Cell& cell) {
+    attr_t attrs = A_NORMAL;
+    int pair = 0;
+    Style(cell.attribute, attrs, pair);
+    const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), L'\0'};
+    cchar_t cc;
+    setcchar(&cc, text, attrs, 0, &pair);
+    mvadd_wch(row - 1, column - 1, &cc);  // ERR at the very last cell is expected
+  }
+
+  void SetCursorVisibility(int visibility) {
+    if (visibility == cursor_visibility) return;
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    cursor_visibility = visibility;
+  }
+
+  void ShowTooSmall(int rows, int columns) {
+    if (!showing_message) {
+      erase();
+      attrset(A_NORMAL);
+      const std::string lines[] = {
+          "The terminal is too small.",
+          "It needs " + std::to_string(ScreenGrid::kColumns) + " columns and " + std::to_string(grid.Lines()) +
+              " lines;",
+          "it has " + std::to_string(columns) + " columns and " + std::to_string(rows) + " lines.",
+          "Make the window larger to go on.",
+      };
+      int row = 0;
+      for (const std::string& line : lines) {
+        for (std::size_t at = 0; at < line.size() && row < rows; at += static_cast<std::size_t>(columns))
+          mvaddnstr(row++, 0, line.c_str() + at, columns);
+      }
+      SetCursorVisibility(0);
+      showing_message = true;
+      full_redraw = true;
+    }
+    refresh();
+  }
+
+  void Present() {
+    int rows = 0;
+    int columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    if (columns < ScreenGrid::kColumns || rows < grid.Lines()) {
+      ShowTooSmall(rows, columns);
+      return;
+    }
+    showing_message = false;
+    const std::vector<Cell>& cells = grid.Cells();
+    if (full_redraw || shown.size() != cells.size()) {
+      erase();
+      shown.assign(cells.size(), Cell{});
+      for (int row = 1; row <= grid.Lines(); ++row)
+        for (int column = 1; column <= ScreenGrid::kColumns; ++column) DrawCell(column, row, grid.At(column, row));
+      full_redraw = false;
+    } else {
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] == shown[i]) continue;
+        const int row = static_cast<int>(i) / ScreenGrid::kColumns + 1;
+        const int column = static_cast<int>(i) % ScreenGrid::kColumns + 1;
+        DrawCell(column, row, cells[i]);
+      }
+    }
+    shown = cells;
+    switch (grid.Shape()) {
+      case CursorShape::Hidden: SetCursorVisibility(0); break;
+      case CursorShape::Underline: SetCursorVisibility(1); break;
+      case CursorShape::Block: SetCursorVisibility(2); break;
+    }
+    move(std::clamp(grid.CursorRow(), 1, grid.Lines()) - 1, std::clamp(grid.CursorColumn(), 1, ScreenGrid::kColumns) - 1);
+    refresh();
+  }
+
+  void Resized() {
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+      resizeterm(size.ws_row, size.ws_col);
+    full_redraw = true;
+    showing_message = false;
+    Present();
+  }
+
+  // ---- input ----
+  int EscWaitLeft() const {
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte).count();
+    return static_cast<int>(std::max<long long>(0, esc_delay_ms - waited));
+  }
+
+  void DeliverKey(KeyPair key, std::uint8_t shift) {
+    std::uint8_t held = 0;
+    if (live_shift && ReadLinuxShiftState(held)) {
+      if (shift == 0) key = WithHeldModifiers(key, held);
+    } else {
+      derived_shift = shift;
+      derived_at = Clock::now();
+    }
+    if (key == KeyPair{82, true}) insert_on = !insert_on;  // Ins toggles the Insert bit
+    keys.push_back(key);
+  }
+
+  void DeliverMouse(const MouseReport& report) {
+    if (report.wheel) return;
+    mouse.column = report.column;
+    mouse.row = report.row;
+    if (report.motion) return;
+    if (report.button == 3) {
+      mouse.left = mouse.middle = mouse.right = false;
+      return;
+    }
+    bool& button = report.button == 0 ? mouse.left : report.button == 1 ? mouse.middle : mouse.right;
+    button = report.pressed;
+  }
+
+  // Decodes what has been read; true when that gave a key or a mouse change.
+  bool DecodePending() {
+    bool happened = false;
+    const bool complete = input_ended || EscWaitLeft() == 0;
+    while (!pending.empty()) {
+      const DecodedInput in = DecodeInput(pending, complete);
+      if (in.kind == InputKind::NeedMore) break;
+      pending.erase(0, std::max<std::size_t>(in.length, 1));
+      if (in.kind == InputKind::Key) DeliverKey(in.key, in.shift);
+      if (in.kind == InputKind::Mouse) DeliverMouse(in.mouse);
+      happened |= in.kind == InputKind::Key || in.kind == InputKind::Mouse;
+    }
+    return happened;
+  }
+
+  // Waits up to `timeout_ms` (-1: no limit) for bytes, a resize or the end;
+  // true when something happened.
+  bool Pump(int timeout_ms) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout_ms);
+    bool happened = false;
+    if (ready < 0 && errno != EINTR) input_ended = true;
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
+      char drain[64];
+      while (read(g_wake_pipe[0], drain, sizeof drain) > 0) {
+      }
+    }
+    if (g_terminated) input_ended = true;
+    if (g_resized) {
+      g_resized = 0;
+      Resized();
+      happened = true;
+    }
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      char buffer[512];
+      const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n > 0) {
+        pending.append(buffer, static_cast<std::size_t>(n));
+        last_byte = Clock::now();
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        input_ended = true;
+      }
+    }
+    happened |= DecodePending();
+    return happened || input_ended;
+  }
+
+  void MouseReporting(bool on) {
+    if (!mouse_on) return;
+    WriteRaw(on ? kMouseOn : kMouseOff);
+  }
+};
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(int lines) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || g_wake_pipe[0] >= 0) return nullptr;
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    g_wake_pipe[0] = g_wake_pipe[1] = -1;
+    return nullptr;
+  }
+  auto state = std::make_unique<State>(lines);
+  // Our handlers go in first, so that ncurses leaves SIGWINCH to us.
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(kHandledSignals[i], &action, &state->old_actions[i]);
+  }
+  g_resized = 0;
+  g_terminated = 0;
+  state->screen = newterm(nullptr, stdout, stdin);
+  if (state->screen == nullptr) {
+    for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
+      sigaction(kHandledSignals[i], &state->old_actions[i], nullptr);
+    close(g_wake_pipe[0]);
+    close(g_wake_pipe[1]);
+    g_wake_pipe[0] = g_wake_pipe[1] = -1;
+    return nullptr;
+  }
+  set_term(state->screen);
+  raw();
+  noecho();
+  nonl();
+  if (has_colors()) {
+    start_color();
+    state->colours = COLORS;
+  }
+  state->can_blink = tigetstr("blink") != nullptr && tigetstr("blink") != reinterpret_cast<char*>(-1);
+  const char* mouse_cap = tigetstr("kmous");
+  state->mouse_on = mouse_cap != nullptr && mouse_cap != reinterpret_cast<char*>(-1) && *mouse_cap != '\0';
+  state->mouse.present = state->mouse_on;
+  state->esc_delay_ms = EscDelayFromEnvironment();
+  std::uint8_t probe = 0;
+  state->live_shift = ReadLinuxShiftState(probe);
+  state->Present();
+  state->MouseReporting(true);
+  return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(state)));
+}
+
+TerminalConsole::TerminalConsole(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+TerminalConsole::~TerminalConsole() {
+  state_->MouseReporting(false);
+  endwin();
+  delscreen(state_->screen);
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
+    sigaction(kHandledSignals[i], &state_->old_actions[i], nullptr);
+  close(g_wake_pipe[0]);
+  close(g_wake_pipe[1]);
+  g_wake_pipe[0] = g_wake_pipe[1] = -1;
+}
+
+ScreenGrid& TerminalConsole::Grid() { return state_->grid; }
+
+void TerminalConsole::Present() { state_->Present(); }
+
+bool TerminalConsole::KeyAvailable() {
+  if (state_->keys.empty() && !state_->input_ended) state_->Pump(0);
+  return !state_->keys.empty() || state_->input_ended;
+}
+
+bool TerminalConsole::WaitForInput(int milliseconds) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+  for (;;) {
+    if (!state_->keys.empty()) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    int wait = static_cast<int>(std::max<long long>(left, 0));
+    if (!state_->pending.empty()) wait = std::min(wait, state_->EscWaitLeft());
+    if (state_->Pump(wait) || state_->input_ended) return true;
+    if (Clock::now() >= deadline) return !state_->keys.empty();
+  }
+}
+
+bool TerminalConsole::ReadKey(KeyPair& key) {
+  for (;;) {
+    if (!state_->keys.empty()) {
+      key = state_->keys.front();
+      state_->keys.pop_front();
+      return true;
+    }
+    if (state_->input_ended) {
+      state_->DecodePending();
+      if (state_->keys.empty()) return false;
+      continue;
+    }
+    state_->Pump(state_->pending.empty() ? -1 : state_->EscWaitLeft());
+  }
+}
+
+std::uint8_t TerminalConsole::ShiftState() {
+  std::uint8_t bits = 0;
+  if (!(state_->live_shift && ReadLinuxShiftState(bits))) {
+    if (Clock::now() - state_->derived_at < kDerivedShiftHold) bits = state_->derived_shift;
+  }
+  if (state_->insert_on) bits |= kShiftInsert;
+  return bits;
+}
+
+MouseState TerminalConsole::Mouse() {
+  if (state_->keys.empty()) state_->Pump(0);
+  return state_->mouse;
+}
+
+void TerminalConsole::Beep() { beep(); }
+
+bool TerminalConsole::SetLines(int lines) {
+  if (lines != 25 && lines != 43 && lines != 50) return false;
+  if (lines != 25 && LINES < lines) return false;
+  state_->grid.SetLines(lines);
+  state_->full_redraw = true;
+  return true;
+}
+
+void TerminalConsole::Suspend() {
+  state_->MouseReporting(false);
+  endwin();
+}
+
+void TerminalConsole::Resume() {
+  refresh();
+  state_->MouseReporting(true);
+  state_->full_redraw = true;
+  state_->cursor_visibility = -1;
+  state_->Present();
+}
+
+bool TerminalConsole::LiveShiftState() const { return state_->live_shift; }
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The console on a real terminal, through ncursesw. The grid is drawn in the
+// 16 text colours with code page 437 shown as Unicode; keys are decoded from
+// the terminal's raw bytes (platform/key_decoder.h); xterm mouse reports feed
+// the mouse state; a resize redraws, and while the terminal is smaller than
+// the screen a plain message asks for a larger one. No ncurses type leaves
+// this back end.
+#pragma once
+
+#include <memory>
+
+#include "platform/console.h"
+
+namespace platform {
+
+class TerminalConsole : public Console {
+ public:
+  // Takes over the terminal on standard input and output. Null when they are
+  // not a terminal or the terminal cannot be set up.
+  static std::unique_ptr<TerminalConsole> Open(int lines = 25);
+  ~TerminalConsole() override;  // gives the terminal back as it was
+
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  ScreenGrid& Grid() override;
+  void Present() override;
+  bool KeyAvailable() override;
+  bool WaitForInput(int milliseconds) override;
+  bool ReadKey(KeyPair& key) override;
+  // Live from the Linux console; elsewhere the modifiers of the last key,
+  // for a moment after it arrived. The Insert bit follows the Ins key.
+  std::uint8_t ShiftState() override;
+  MouseState Mouse() override;
+  void Beep() override;
+  bool SetLines(int lines) override;
+
+  // Hands the terminal back to the line-mode world (for a shell) and takes
+  // it back, redrawing the whole screen.
+  void Suspend();
+  void Resume();
+
+  // True when the shift state comes from the terminal itself.
+  bool LiveShiftState() const;
+
+  struct State;
+
+ private:
+  explicit TerminalConsole(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform
