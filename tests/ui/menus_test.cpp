@@ -443,5 +443,37 @@ TEST_F(MenusTest, DisposeDuringConstructionStopsTheBuild) {
   EXPECT_FALSE(menus.Failed());
 }
 
+TEST_F(MenusTest, ListAsWideAsTheScreenKeepsItsRightEdgeUnderAHook) {
+  grid.Clear(0x07);
+  MenuSystem* tree = menus.NewMenuSystem(KeySet{}, [](std::string_view, std::uint32_t value) {
+    std::string text = " Setting " + std::to_string(value);
+    text.resize(78, '.');
+    return text;
+  });
+  menus.NewMenu(1, 2, 1, MenuKind::VerticalList, kDoubleFrame, kColours, "Defaults");
+  menus.AddMenuItem(std::string(78, '4'), 1, 1, 1, "First setting");
+  menus.AddMenuItem("I", 2, 1, 2, "Second setting");
+  menus.EndMenu();
+  menus.ResetMenus(tree);
+  EXPECT_EQ(tree->root->x2, 80);  // 1 + 78 + 3, cut to the screen
+  EXPECT_EQ(Run(tree, {'i'}), 2u);
+  EXPECT_EQ(DumpText(grid, Rect{1, 3, 12, 4}), "║ Setting 1.\n║ Setting 2.\n");
+  EXPECT_EQ(grid.At(80, 3).character, kDoubleFrame[kFrameVertical]);
+  EXPECT_EQ(grid.At(79, 4), (Cell{'.', 0x1F}));
+  EXPECT_EQ(DumpText(grid, Rect{1, 1, 15, 1}), "Second setting \n");
+}
+
+TEST_F(MenusTest, FiftyLineScreenCutsToItsOwnLastRow) {
+  grid.SetLines(50);
+  MenuSystem* tree = menus.NewMenuSystem(KeySet{});
+  menus.NewMenu(1, 46, 0, MenuKind::VerticalList, kSingleSideFrame, kColours, "");
+  for (int i = 1; i <= 6; ++i) menus.AddMenuItem("Item " + std::to_string(i), i, 1, static_cast<std::uint32_t>(i), "");
+  menus.EndMenu();
+  menus.ResetMenus(tree);
+  EXPECT_EQ(tree->root->y2, 50);
+  EXPECT_EQ(Run(tree, {kUp, kEnter}), 6u);  // the last item is chosen though it is below the screen
+  EXPECT_EQ(DumpText(grid, Rect{2, 47, 9, 50}), " Item 1 \n Item 2 \n Item 3 \n Item 4 \n");
+}
+
 }  // namespace
 }  // namespace ui
