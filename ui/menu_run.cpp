@@ -75,7 +75,7 @@ std::uint32_t MenuLibrary::RunMenu(MenuSystem* tree, const KeySource& keys, std:
   }
   std::uint32_t value = 0;
   for (;;) {
-    if (failed_) {
+    if (failed_ || tree->open.empty()) {
       value = 0;
       key = 0;
       break;
