@@ -1,0 +1,42 @@
+#include "formula/cell_entry.h"
+
+#include "formula/general_text.h"
+#include "model/cell_record.h"
+
+namespace formula {
+namespace {
+
+// Width of the general form in contents text.
+constexpr int kContentsNumberWidth = 20;
+
+}  // namespace
+
+int EnterCellText(std::string_view text, std::uint8_t* record, const model::CellAddress& target,
+                  const CellEntryContext& context) {
+  if (!text.empty() && text[0] == '=') {
+    return CompileFormula(text, ToFormulaAddress(target), context.compile, record);
+  }
+  model::EnterConstantText(text, record, {context.compile.separators.decimal, context.labelPrefix, context.clock});
+  return 0;
+}
+
+std::string ContentsText(const std::uint8_t* record, const model::CellAddress& address,
+                         const TextContext& context) {
+  const std::uint8_t kind = model::RecordKindByte(record);
+  switch (kind) {
+    case static_cast<std::uint8_t>(model::CellKind::Number):
+      return GeneralText(model::RecordValue(record), kContentsNumberWidth, context.separators.decimal);
+    case static_cast<std::uint8_t>(model::CellKind::Text):
+      return std::string(model::RecordText(record));
+    case kMarkedErrorKind:
+      return "[ERROR]";
+    default:
+      break;
+  }
+  if (model::IsFormulaKind(kind)) {
+    return FormulaText(record, ToFormulaAddress(address), context);
+  }
+  return std::string();  // blank and FORMAT cells
+}
+
+}  // namespace formula

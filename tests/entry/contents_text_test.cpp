@@ -1,0 +1,87 @@
+// Entries that are formulas, and the contents text of every kind of cell.
+#include <gtest/gtest.h>
+
+#include "formula/cell_entry.h"
+#include "tests/entry/sheet_fixture.h"
+
+namespace entry_test {
+namespace {
+
+TEST(EnterCellText, FormulaIsCompiledAndOtherTextIsNot) {
+  Sheet sheet;
+  EXPECT_EQ(sheet.Put("A1", "=1+2"), 0);
+  EXPECT_EQ(sheet.Kind("A1"), model::CellKind::Formula);
+  EXPECT_EQ(model::OwnAddress(sheet.Record("A1")), Sheet::At("A1"));
+  EXPECT_EQ(sheet.Put("A2", "1+2"), 0);
+  EXPECT_EQ(sheet.Kind("A2"), model::CellKind::Text);
+  EXPECT_EQ(model::RecordText(sheet.Record("A2")), "'1+2");
+}
+
+TEST(EnterCellText, SyntaxErrorGivesThePositionAndStoresNothing) {
+  Sheet sheet;
+  sheet.Put("A1", "5");
+  EXPECT_EQ(sheet.Put("A1", "=1+"), 4);
+  EXPECT_EQ(sheet.Put("A1", "=(1"), 4);
+  EXPECT_EQ(sheet.Kind("A1"), model::CellKind::Number);
+  EXPECT_EQ(sheet.Value("A1"), 5);
+}
+
+TEST(EnterCellText, DecimalSeparatorOfTheCompilerServesNumbersToo) {
+  formula::CellEntryContext context;
+  context.compile.separators = {',', ';'};
+  model::CellRecord buffer;
+  EXPECT_EQ(formula::EnterCellText("1,5", buffer.data(), {}, context), 0);
+  EXPECT_EQ(model::RecordValue(buffer.data()).ToDouble(), 1.5);
+  EXPECT_EQ(formula::EnterCellText("1.5", buffer.data(), {}, context), 0);
+  EXPECT_EQ(model::RecordKind(buffer.data()), model::CellKind::Text);
+}
+
+struct ContentsCase {
+  const char* entry;  // entered into B2, nullptr = left empty
+  const char* contents;
+};
+
+const ContentsCase kContentsCases[] = {
+    {nullptr, ""},
+    {"1.5", "1.5"},
+    {"-42", "-42"},
+    {"'Total", "'Total"},
+    {"Total", "'Total"},
+    {"\\-", "\\-"},
+    {"=A1+1", "=A1;1+1"},  // addresses read back with their page
+    {"=@SUM(A1..C3)*2", "=@SUM(A1;1..C3;1)*2"},
+    {"=\"ab\"+\"cd\"", "=\"ab\"+\"cd\""},  // a text formula shows its formula
+    {"=1/0", "=1/0"},                      // and so does an error cell
+};
+
+TEST(ContentsText, TableOfCells) {
+  for (const ContentsCase& c : kContentsCases) {
+    Sheet sheet;
+    if (c.entry != nullptr) {
+      sheet.Enter("B2", c.entry);
+    }
+    EXPECT_EQ(sheet.Contents("B2"), c.contents) << (c.entry ? c.entry : "(empty)");
+  }
+}
+
+TEST(ContentsText, NumberIsItsGeneralFormInTwentyCharacters) {
+  model::CellRecord third = model::CellRecord::Number(real::Real::FromInt(1) / real::Real::FromInt(3));
+  EXPECT_EQ(formula::ContentsText(third.data(), {}, {}), "0.3333333333");
+  model::CellRecord big = model::CellRecord::Number(real::Real::FromDouble(1.25e30));
+  EXPECT_EQ(formula::ContentsText(big.data(), {}, {}), "1.25E+30");
+  formula::TextContext comma;
+  comma.separators.decimal = ',';
+  model::CellRecord half = model::CellRecord::Number(real::Real::FromDouble(0.5));
+  EXPECT_EQ(formula::ContentsText(half.data(), {}, comma), "0,5");
+}
+
+TEST(ContentsText, FormatCellAndMarkedErrorRecord) {
+  model::CellRecord format = model::CellRecord::Format(0x82, 2);
+  EXPECT_EQ(formula::ContentsText(format.data(), {}, {}), "");
+  model::CellRecord marked;
+  model::SetRecordKind(marked.data(), static_cast<model::CellKind>(formula::kMarkedErrorKind));
+  EXPECT_EQ(formula::ContentsText(marked.data(), {}, {}), "[ERROR]");
+}
+
+}  // namespace
+}  // namespace entry_test
