@@ -285,11 +285,19 @@ std::uint8_t* Evaluator::Evaluate(std::uint8_t* record, const CellAddress& own,
   spread_overflow_ = false;
   top_ = 0;
   record[kRecordKind] = kFormulaKind;
-  const int area_length = AreaLength(record);
-  if (area_length > kHeaderSize) {
-    Run(Area(record) + kHeaderSize, area_length - kHeaderSize);
+  // The tokens are run from a copy: looking cells up may map another page of
+  // expanded memory over the record.
+  const int length = AreaLength(record) - kHeaderSize;
+  if (length > 0) {
+    std::memcpy(tokens_.data(), Area(record) + kHeaderSize, static_cast<std::size_t>(length));
+    Run(tokens_.data(), length);
   } else {
     damaged_ = true;
+  }
+  if (mode == EvaluationMode::kInPlace && IsValidAddress(own)) {
+    // Find the cell's record again, wherever the store now has it mapped.
+    auto* found = const_cast<std::uint8_t*>(sheet_.FindCell(own));
+    if (model::IsFormulaKind(found[kRecordKind])) record = found;
   }
   StoreResult(record, mode, buffer_size);
   return record;

@@ -145,6 +145,7 @@ class Evaluator {
   std::function<DateTime()> clock_;
   std::string scratch_;
   std::vector<std::uint8_t> rewrite_;
+  std::array<std::uint8_t, 256> tokens_{};
 };
 
 }  // namespace formula

@@ -10,16 +10,13 @@
 #include "formula/guarded.h"
 #include "formula/record_view.h"
 #include "formula/references.h"
+#include "model/address_text.h"
 
 namespace formula {
 
 using real::Real;
 
 namespace {
-
-// Kind names by kind 0..10; other kinds are "BAD" as well.
-constexpr std::array<std::string_view, 11> kKindNames = {
-    "BLANK", "FORMAT", "NUMBER", "TEXT", "TXTFORM", "FORMULA", "BAD", "BAD", "ERROR", "BAD", "BAD"};
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -49,11 +46,11 @@ void BlockSize(Evaluator& e, int axis) {
 // Pushes the attribute `attribute` of the cell at `at`.
 void PushAttribute(Evaluator& e, std::string_view attribute, const CellAddress& at) {
   const ReferenceContext refs = e.sheet().References();
-  const ViewAxes axes = AxesOfView(refs.view);
+  const ViewAxes& axes = AxesOfView(refs.view);
   const std::uint8_t* record = e.CellAt(at);
   const std::uint8_t kind = record[kRecordKind];
   if (EqualsIgnoringCase(attribute, "ADDRESS")) {
-    return e.PushString(AddressText(at, 0, refs.view));
+    return e.PushString(model::AddressText(at, refs.view));
   }
   if (EqualsIgnoringCase(attribute, "ROW")) return e.PushNumber(Real::FromInt(Coord(at, axes.row) + 1));
   if (EqualsIgnoringCase(attribute, "COL")) {
@@ -64,7 +61,7 @@ void PushAttribute(Evaluator& e, std::string_view attribute, const CellAddress& 
   }
   if (EqualsIgnoringCase(attribute, "CONTENTS")) return e.PushCellValue(at);
   if (EqualsIgnoringCase(attribute, "TYPE")) {
-    return e.PushString(kind < kKindNames.size() ? kKindNames[kind] : "BAD");
+    return e.PushString(model::KindName(kind));
   }
   if (EqualsIgnoringCase(attribute, "PREFIX")) {
     const std::string_view label = RecordText(record);

@@ -1,50 +1,36 @@
-// Field access to cell records (byte layout of the cell store) as the
-// formula engine uses them.
+// The cell-record fields the formula engine reads and writes, as named by
+// the cell store, with the kind bytes as the engine compares them.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "model/cell_record.h"
 #include "real/real.h"
 
 namespace formula {
 
-enum CellKindCode : std::uint8_t {
-  kBlankKind = 0,
-  kFormatKind = 1,
-  kNumberKind = 2,
-  kTextKind = 3,
-  kTextFormulaKind = 4,
-  kFormulaKind = 5,
-  kErrorKind = 8,
-};
+inline constexpr std::uint8_t Kind(model::CellKind kind) { return static_cast<std::uint8_t>(kind); }
+inline constexpr std::uint8_t kBlankKind = Kind(model::CellKind::Blank);
+inline constexpr std::uint8_t kFormatKind = Kind(model::CellKind::Format);
+inline constexpr std::uint8_t kNumberKind = Kind(model::CellKind::Number);
+inline constexpr std::uint8_t kTextKind = Kind(model::CellKind::Text);
+inline constexpr std::uint8_t kTextFormulaKind = Kind(model::CellKind::TxtForm);
+inline constexpr std::uint8_t kFormulaKind = Kind(model::CellKind::Formula);
+inline constexpr std::uint8_t kErrorKind = Kind(model::CellKind::Error);
 
-inline constexpr int kRecordKind = 0;
-inline constexpr int kRecordFormat = 1;
-inline constexpr int kRecordSetup = 2;
-inline constexpr int kRecordDecimals = 3;
-inline constexpr int kRecordValue = 4;
-inline constexpr int kRecordAreaLength = 10;
-inline constexpr int kRecordArea = 11;
-inline constexpr int kRecordFixedSize = 12;
+inline constexpr int kRecordKind = static_cast<int>(model::kKindOffset);
+inline constexpr int kRecordFormat = static_cast<int>(model::kFormatOffset);
+inline constexpr int kRecordSetup = static_cast<int>(model::kSetupOffset);
+inline constexpr int kRecordAreaLength = static_cast<int>(model::kFormulaLengthOffset);
+inline constexpr int kRecordArea = static_cast<int>(model::kFormulaAreaOffset);
+inline constexpr int kRecordFixedSize = static_cast<int>(model::kBlankRecordSize);
 
-inline bool IsFormulaKind(std::uint8_t kind) {
-  return kind == kTextFormulaKind || kind == kFormulaKind || kind == kErrorKind;
-}
-inline real::Real RecordValue(const std::uint8_t* r) {
-  return real::Real::FromBytes(r + kRecordValue);
-}
-inline void SetRecordValue(std::uint8_t* r, real::Real v) { v.ToBytes(r + kRecordValue); }
-inline int AreaLength(const std::uint8_t* r) { return r[kRecordAreaLength]; }
-inline const std::uint8_t* Area(const std::uint8_t* r) { return r + kRecordArea; }
-// The trailing length-prefixed string: a label (with its prefix) or the
-// result text of a text formula.
-inline std::string_view RecordText(const std::uint8_t* r) {
-  const std::uint8_t* p = r + kRecordArea + AreaLength(r);
-  return {reinterpret_cast<const char*>(p + 1), p[0]};
-}
-inline int RecordSize(const std::uint8_t* r) {
-  return kRecordFixedSize + AreaLength(r) + r[kRecordArea + AreaLength(r)];
-}
+using model::RecordText;
+using model::RecordValue;
+using model::SetRecordValue;
+inline int AreaLength(const std::uint8_t* r) { return static_cast<int>(model::FormulaLength(r)); }
+inline const std::uint8_t* Area(const std::uint8_t* r) { return model::FormulaArea(r); }
+inline int RecordSize(const std::uint8_t* r) { return static_cast<int>(model::RecordSize(r)); }
 
 }  // namespace formula

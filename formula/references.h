@@ -1,40 +1,24 @@
-// Reference syntax: cell addresses, blocks and range names, read from formula
-// text and written back into it.
+// Reference syntax of formulas: cell addresses, blocks and range names, read
+// from formula text and written back into it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "formula/sheet_types.h"
+#include "model/range_names.h"
 
 namespace formula {
 
-struct RangeName {
-  std::string_view name;  // upper case, at most 10 characters
-  CellAddress first;
-  CellAddress last;
-};
-
-// The currently selected range-name list, visited in list (ascending name)
-// order; the visitor returns false to stop.
-class RangeNames {
- public:
-  virtual ~RangeNames() = default;
-  virtual void Visit(const std::function<bool(const RangeName&)>& visit) const = 0;
-};
-
 // What address text depends on: the view that maps axes to column, row and
-// page, the cell pointer (its page is the default page), and the names.
+// page, the cell pointer (its page is the default page), and the selected
+// range-name list (may be null).
 struct ReferenceContext {
-  int view = 1;
+  View view = View::Front;
   CellAddress cell_pointer;
-  const RangeNames* names = nullptr;
+  const model::RangeNames* names = nullptr;
 };
-
-// Absolute flags: bit i set = axis i+1 absolute.
-inline constexpr std::uint8_t kAllAbsolute = 7;
 
 struct ParsedReference {
   int kind = 0;  // 1 single cell, 2 block
@@ -44,30 +28,21 @@ struct ParsedReference {
 };
 
 // Reads a reference at text[start] (0-based). Returns 0 and fills `out` on
-// success; otherwise the 0-based index of the failing character. The corners
-// come back as typed (targets, not yet relative to any cell, not ordered).
+// success; otherwise the 0-based index of the failing character (never 0).
+// The corners come back as typed: targets, not ordered, not yet relative.
 int ReadReference(std::string_view text, std::size_t start, const ReferenceContext& context,
                   ParsedReference& out);
 
-// Column letters of a coordinate: A..Z, then AA.. up to SR for 511.
-std::string ColumnLetters(int column);
-
-// Resolves a stored coordinate against the own coordinate: relative offsets
-// are added and a negative sum has 512 added.
-inline int ResolveCoordinate(int stored, bool absolute, int own) {
-  if (absolute) return stored;
-  int sum = stored + own;
-  if (sum < 0) sum += kAxisPositions;
-  return sum;
+// Resolves stored coordinates against the own address: relative offsets are
+// added, and a negative sum has 512 added.
+inline CellAddress ResolveAddress(const CellAddress& stored, std::uint8_t flags,
+                                  const CellAddress& own) {
+  return model::ResolveAddress(stored, own, flags);
 }
-CellAddress ResolveAddress(const CellAddress& stored, std::uint8_t flags, const CellAddress& own);
-
-// Text of one address: "$" per absolute part, column letters, row, ";",
-// page (all under the view). `flags` only decides the "$" signs.
-std::string AddressText(const CellAddress& target, std::uint8_t flags, int view);
 
 // Text of a cell (single) or block reference from stored corners: a range
-// name whose corners match the resolved ones is shown instead.
+// name whose corners match the resolved ones is shown instead; a block is
+// always written with "..", even when its corners are the same cell.
 std::string ReferenceText(const CellAddress stored[2], const std::uint8_t flags[2], bool block,
                           const CellAddress& own, const ReferenceContext& context);
 

@@ -68,10 +68,17 @@ class Worksheet {
   virtual real::Real NextRandom() = 0;
 };
 
+// Tells whether the index holds a node for the subtree that contains `at`
+// at `level` (2, 3 or 4: the nodes below the level-1 table).
+using SubtreeTest = FunctionRef<bool(int level, const CellAddress& at)>;
+
 // Visits the positions of [first, last] in index-key order: coordinate bits
 // 5-8 of axes 1, 2, 3, then bits 3-4, bits 1-2 and bit 0, each group
-// ascending and restricted to the block.
+// ascending and restricted to the block. With `exists`, subtrees whose node
+// is missing are skipped.
 void ForEachPositionInKeyOrder(const CellAddress& first, const CellAddress& last,
                                FunctionRef<void(const CellAddress&)> visit);
+void ForEachPositionInKeyOrder(const CellAddress& first, const CellAddress& last,
+                               FunctionRef<void(const CellAddress&)> visit, SubtreeTest exists);
 
 }  // namespace formula

@@ -14,7 +14,7 @@ namespace formula {
 namespace {
 
 using testing::At;
-using testing::MapSheet;
+using testing::TestSheet;
 
 // Readable token dump: N<number> C[flags:a1,a2,a3] B[..|..] S"text" #
 // F<code>/<count> F<code>, operators and the parenthesis marker by code.
@@ -63,10 +63,10 @@ struct CompileCase {
 class CompileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sheet.cell_pointer = own;
-    sheet.names.Add("ONE", At("C5"), At("C5"));
-    sheet.names.Add("TOT", At("A1"), At("A2"));
-    sheet.names.Add("TOTAL", At("B1"), At("B2"));
+    sheet.SetCellPointer(own);
+    sheet.AddName("ONE", At("C5"), At("C5"));
+    sheet.AddName("TOT", At("A1"), At("A2"));
+    sheet.AddName("TOTAL", At("B1"), At("B2"));
   }
   // Compiles, checks tokens and text, and that the text compiles back to the
   // same bytes.
@@ -84,7 +84,7 @@ class CompileTest : public ::testing::Test {
               std::vector<std::uint8_t>(again, again + RecordSize(again)));
   }
 
-  MapSheet sheet;
+  TestSheet sheet;
   CellAddress own = At("C3");
 };
 
@@ -248,10 +248,10 @@ TEST_F(CompileTest, LongestRangeNameWins) {
 
 TEST_F(CompileTest, ViewDecidesColumnRowAndPage) {
   // In the right-side view the column is axis 3 and the page axis 1.
-  sheet.view = 2;
+  sheet.SetView(View::Right);
   std::uint8_t record[kRecordBufferSize] = {};
   const CellAddress origin = MakeAddress(0, 0, 0);
-  sheet.cell_pointer = origin;
+  sheet.SetCellPointer(origin);
   ASSERT_EQ(sheet.Compile("=$B3;4", origin, record), 0);
   EXPECT_EQ(DumpTokens(record), "C[4:3,2,1]");
   EXPECT_EQ(sheet.Text(record, origin), "=$B3;4");

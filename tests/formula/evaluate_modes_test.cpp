@@ -15,7 +15,7 @@ namespace formula {
 namespace {
 
 using testing::At;
-using testing::MapSheet;
+using testing::TestSheet;
 
 class EvaluateModesTest : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class EvaluateModesTest : public ::testing::Test {
     EXPECT_EQ(sheet.SetFormula(at, text), 0);
     return sheet.FindCell(at);
   }
-  MapSheet sheet;
+  TestSheet sheet;
   Evaluator evaluator{sheet};
 };
 

@@ -15,7 +15,7 @@ namespace formula {
 namespace {
 
 using testing::At;
-using testing::MapSheet;
+using testing::TestSheet;
 
 enum class Kind { kNumber, kError, kText };
 
@@ -61,8 +61,8 @@ class EvaluateTest : public ::testing::Test {
     sheet.SetNumber(At("I2"), 2);
     sheet.SetNumber(At("I3"), 3);
     sheet.SetFormat(At("K1"), 0x82);
-    sheet.names.Add("TOT", At("A1"), At("A3"));
-    sheet.cell_pointer = At("B2");
+    sheet.AddName("TOT", At("A1"), At("A3"));
+    sheet.SetCellPointer(At("B2"));
   }
 
   // Compiles and evaluates `text` in buffer mode at the own cell.
@@ -101,7 +101,7 @@ class EvaluateTest : public ::testing::Test {
     for (const EvalCase& c : cases) Check(c);
   }
 
-  MapSheet sheet;
+  TestSheet sheet;
   Evaluator evaluator{sheet};
   CellAddress own = At("J10");
 };
@@ -282,7 +282,7 @@ TEST_F(EvaluateTest, MathFunctions) {
 }
 
 TEST_F(EvaluateTest, RandomNumbersFollowTheGenerator) {
-  sheet.seed = 0;
+  model::SetRandomState(0);
   Check({"=@RAND", Num(1.0 / 4294967296.0, 1e-15)});
   Check({"=@RAND", Num(134775814.0 / 4294967296.0, 1e-12)});
 }
@@ -481,9 +481,9 @@ TEST_F(EvaluateTest, CellAttributesFollowTheView) {
                          "=@CELL(\"PAGE\",B3;4..B3;4)", "=@COLS(A1..C1)"};
   const double in_right_view[] = {4, 3, 2, 3};
   for (int i = 0; i < 4; ++i) {
-    sheet.view = 1;
+    sheet.SetView(View::Front);
     std::vector<std::uint8_t> r = Run(texts[i]);
-    sheet.view = 2;
+    sheet.SetView(View::Right);
     evaluator.Evaluate(r.data(), own, EvaluationMode::kInBuffer);
     EXPECT_EQ(RecordValue(r.data()).ToDouble(), in_right_view[i]) << texts[i];
   }

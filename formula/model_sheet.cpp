@@ -1,0 +1,39 @@
+#include "formula/model_sheet.h"
+
+#include "formula/record_view.h"
+#include "model/random.h"
+
+namespace formula {
+
+const std::uint8_t* ModelSheet::FindCell(const CellAddress& address) {
+  return sheet_.cells.FindCell(address);
+}
+
+bool ModelSheet::StoreRewritten(const CellAddress& address, const std::uint8_t* record) {
+  model::CellStore& cells = sheet_.cells;
+  cells.SetKeepChainPosition(true);
+  cells.SetProtectionOverride(true);
+  const bool stored = cells.StoreCell(address, record);
+  cells.SetKeepChainPosition(false);
+  cells.SetProtectionOverride(false);
+  return stored;
+}
+
+void ModelSheet::WalkBlock(const CellAddress& first, const CellAddress& last, CellVisitor visit) {
+  model::CellStore& cells = sheet_.cells;
+  ForEachPositionInKeyOrder(
+      first, last,
+      [&](const CellAddress& at) {
+        const std::uint8_t* record = cells.FindCell(at);
+        if (record[kRecordKind] != kBlankKind) visit(at, record);
+      },
+      [&](int level, const CellAddress& at) { return cells.NodeCount(at, level) >= 0; });
+}
+
+ReferenceContext ModelSheet::References() {
+  return {sheet_.settings.view, sheet_.settings.currentCell, &sheet_.names};
+}
+
+real::Real ModelSheet::NextRandom() { return real::Real::FromDouble(model::NextRandom()); }
+
+}  // namespace formula
