@@ -5,18 +5,6 @@
 
 namespace model {
 
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void WriteU32(std::uint8_t* p, std::uint32_t value) {
-  p[0] = static_cast<std::uint8_t>(value & 0xFF);
-  p[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-  p[2] = static_cast<std::uint8_t>((value >> 16) & 0xFF);
-  p[3] = static_cast<std::uint8_t>(value >> 24);
-}
-
 real::Real RecordValue(const std::uint8_t* r) { return real::Real::FromBytes(r + kValueOffset); }
 
 void SetRecordValue(std::uint8_t* r, real::Real value) { value.ToBytes(r + kValueOffset); }

@@ -72,8 +72,16 @@ constexpr bool IsUnprotected(std::uint8_t format) { return (format & kUnprotecte
 constexpr std::uint8_t FormatCode(std::uint8_t format) { return format & 0x7F; }
 
 // Little-endian 32-bit fields (handles in headers and index nodes).
-std::uint32_t ReadU32(const std::uint8_t* p);
-void WriteU32(std::uint8_t* p, std::uint32_t value);
+inline std::uint32_t ReadU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline void WriteU32(std::uint8_t* p, std::uint32_t value) {
+  p[0] = static_cast<std::uint8_t>(value & 0xFF);
+  p[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+  p[2] = static_cast<std::uint8_t>((value >> 16) & 0xFF);
+  p[3] = static_cast<std::uint8_t>(value >> 24);
+}
 
 // Fixed fields.
 inline std::uint8_t RecordKindByte(const std::uint8_t* r) { return r[kKindOffset]; }

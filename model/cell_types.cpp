@@ -1,7 +1,5 @@
 #include "model/cell_types.h"
 
-#include <utility>
-
 namespace model {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "model/record_pool.h"
 
+#include <algorithm>
+
 #include "model/ems.h"
 
 namespace model {
@@ -16,6 +18,8 @@ bool RecordPool::Setup(int pages) {
   }
   emsHandle_ = handle;
   pageCount_ = pages;
+  runCapacity_ = std::max(kMinFreeRuns, kRunsPerPage * static_cast<std::size_t>(pages));
+  runs_.reserve(runCapacity_);
   // Physical page 0 is left to others (the swap engine); the pool uses 1-3.
   windowBase_ = frame + kPageBytes;
   windowMap_.fill(-1);
@@ -43,12 +47,13 @@ void RecordPool::Reset() {
   runs_.clear();
   freeBytes_ = TotalBytes();
   lostParagraphs_ = 0;
+  liveParagraphs_ = 0;
 }
 
 void RecordPool::AddRun(int page, int paragraph, int length) {
   FreeRun run{static_cast<std::uint16_t>(page), static_cast<std::uint16_t>(paragraph),
               static_cast<std::uint8_t>(length)};
-  if (runs_.size() < kFreeRunCapacity) {
+  if (runs_.size() < runCapacity_) {
     runs_.push_back(run);
     return;
   }
@@ -88,6 +93,7 @@ bool RecordPool::PoolAllocate(std::size_t size, std::uint32_t& handle) {
         runs_.pop_back();
       }
       freeBytes_ -= static_cast<std::uint32_t>(n) * kParagraphBytes;
+      liveParagraphs_ += static_cast<std::uint32_t>(n);
       return true;
     }
   }
@@ -102,6 +108,7 @@ bool RecordPool::PoolAllocate(std::size_t size, std::uint32_t& handle) {
   handle = MakeHandle(nextPage_, nextParagraph_);
   nextParagraph_ += n;
   freeBytes_ -= static_cast<std::uint32_t>(n) * kParagraphBytes;
+  liveParagraphs_ += static_cast<std::uint32_t>(n);
   if (nextParagraph_ == kPageFull) StartPage(nextPage_ + 1);
   return true;
 }
@@ -111,6 +118,12 @@ void RecordPool::PoolFree(std::uint32_t handle, std::size_t size) {
   int n = Paragraphs(size);
   int page = PageOf(handle);
   int paragraph = ParagraphOf(handle);
+  liveParagraphs_ -= std::min(liveParagraphs_, static_cast<std::uint32_t>(n));
+  if (liveParagraphs_ == 0) {
+    // Nothing is left in the pool: every paragraph is free again.
+    Reset();
+    return;
+  }
   freeBytes_ += static_cast<std::uint32_t>(n) * kParagraphBytes;
   // Join the first run on the same page that touches the freed paragraphs,
   // unless the joined run would pass what its length byte can hold.

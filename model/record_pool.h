@@ -24,11 +24,16 @@ class RecordPool {
   static constexpr int kPageFull = kParagraphsPerPage + 1;  // bump paragraph of a full page
   static constexpr int kWindowPages = 3;
   static constexpr int kMaxRunLength = 255;
-  // The free-run table holds this many runs. When it is full, a freed area
-  // that joins no run displaces the shortest run if it is longer; the
-  // paragraphs that drop out are lost until the pool is set up again (they
-  // leave the free-byte count, which therefore stays what can be allocated).
-  static constexpr std::size_t kFreeRunCapacity = 4096;
+  // The free-run table holds at least kMinFreeRuns runs, and five per page
+  // (a whole free page takes five runs of at most 255 paragraphs), so that
+  // freeing records in the order they were made never overflows it. When it
+  // is full, a freed area that joins no run displaces the shortest run if it
+  // is longer; the paragraphs that drop out are lost until the pool holds no
+  // record any more (they leave the free-byte count, which therefore stays
+  // what can be allocated). A pool whose last record is freed starts afresh,
+  // so lost paragraphs come back then.
+  static constexpr std::size_t kMinFreeRuns = 4096;
+  static constexpr std::size_t kRunsPerPage = 5;
 
   struct FreeRun {
     std::uint16_t page;
@@ -75,9 +80,11 @@ class RecordPool {
   std::uint32_t FreeBytes() const { return freeBytes_; }
   std::uint32_t TotalBytes() const { return static_cast<std::uint32_t>(pageCount_) * kPageBytes; }
   const std::vector<FreeRun>& FreeRuns() const { return runs_; }
+  std::size_t FreeRunCapacity() const { return runCapacity_; }
   int WindowPage(int physical) const { return windowMap_[static_cast<std::size_t>(physical - 1)]; }
   std::uint32_t UseCounter(int physical) const { return useCounters_[static_cast<std::size_t>(physical - 1)]; }
   std::uint32_t LostParagraphs() const { return lostParagraphs_; }
+  std::uint32_t LiveParagraphs() const { return liveParagraphs_; }
 
  private:
   static constexpr std::uint32_t kPageBytes = 16384;
@@ -93,9 +100,11 @@ class RecordPool {
   int nextParagraph_ = 1;
   std::uint32_t freeBytes_ = 0;
   std::vector<FreeRun> runs_;
+  std::size_t runCapacity_ = kMinFreeRuns;
   std::array<int, kWindowPages> windowMap_{-1, -1, -1};
   std::array<std::uint32_t, kWindowPages> useCounters_{};
   std::uint32_t lostParagraphs_ = 0;
+  std::uint32_t liveParagraphs_ = 0;
 };
 
 }  // namespace model

@@ -47,6 +47,7 @@ TEST_F(RecordPoolTest, SetupState) {
     EXPECT_EQ(pool.WindowPage(p), -1);
     EXPECT_EQ(pool.UseCounter(p), 0u);
   }
+  EXPECT_EQ(pool.FreeRunCapacity(), RecordPool::kMinFreeRuns);
   EXPECT_FALSE(RecordPool{}.Setup(20)) << "more pages than the driver has";
   pool.Release();
   EXPECT_EQ(EmsHandleCount(), 0);
@@ -116,6 +117,7 @@ TEST_F(RecordPoolTest, RunsNeverPass255Paragraphs) {
   ASSERT_TRUE(pool.Setup(2));
   std::vector<std::uint32_t> h;
   for (int i = 0; i < 9; ++i) h.push_back(Allocate(512));  // 32 paragraphs each
+  Allocate(12);  // keeps the pool from being empty
   for (int i = 0; i < 9; ++i) pool.PoolFree(h[static_cast<std::size_t>(i)], 512);
   std::uint32_t total = 0;
   for (const RecordPool::FreeRun& run : pool.FreeRuns()) {
@@ -209,21 +211,35 @@ TEST_F(RecordPoolTest, DataSurvivesRemapping) {
   }
 }
 
+TEST_F(RecordPoolTest, FreeingTheLastRecordStartsAfresh) {
+  ASSERT_TRUE(pool.Setup(2));
+  std::uint32_t a = Allocate(100);
+  std::uint32_t b = Allocate(1000);
+  pool.PoolFree(a, 100);
+  EXPECT_EQ(pool.FreeRuns().size(), 1u);
+  pool.PoolFree(b, 1000);
+  EXPECT_TRUE(pool.FreeRuns().empty());
+  EXPECT_EQ(pool.NextParagraph(), 1);
+  EXPECT_EQ(pool.FreeBytes(), pool.TotalBytes());
+  EXPECT_EQ(Allocate(12), RecordPool::MakeHandle(0, 1));
+}
+
 TEST_F(RecordPoolTest, FullRunTableDropsTheShortestRun) {
   ASSERT_TRUE(pool.Setup(16));
+  ASSERT_EQ(pool.FreeRunCapacity(), RecordPool::kMinFreeRuns);
   // Every other paragraph freed: no run joins another.
   std::vector<std::uint32_t> h;
-  const std::size_t count = 2 * RecordPool::kFreeRunCapacity + 2;
+  const std::size_t count = 2 * pool.FreeRunCapacity() + 2;
   for (std::size_t i = 0; i < count; ++i) h.push_back(Allocate(16));
   std::uint32_t before = pool.FreeBytes();
   for (std::size_t i = 0; i + 2 < count; i += 2) pool.PoolFree(h[i], 16);
-  EXPECT_EQ(pool.FreeRuns().size(), RecordPool::kFreeRunCapacity);
+  EXPECT_EQ(pool.FreeRuns().size(), pool.FreeRunCapacity());
   EXPECT_EQ(pool.LostParagraphs(), 0u);
   std::uint32_t big = Allocate(48);
   (void)big;
   pool.PoolFree(h[count - 2], 16);  // one more run of 1: dropped
   EXPECT_EQ(pool.LostParagraphs(), 1u);
-  EXPECT_EQ(pool.FreeBytes(), before + RecordPool::kFreeRunCapacity * 16 - 48);
+  EXPECT_EQ(pool.FreeBytes(), before + pool.FreeRunCapacity() * 16 - 48);
   pool.Reset();
   EXPECT_EQ(pool.FreeBytes(), pool.TotalBytes());
   EXPECT_TRUE(pool.FreeRuns().empty());
