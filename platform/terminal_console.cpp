@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,13 @@ void WriteRaw(std::string_view bytes) {
   }
 }
 
+// A string capability of the terminal, empty when it has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
 int EscDelayFromEnvironment() {
   const char* text = std::getenv("ESCDELAY");
   if (text == nullptr || *text == '\0') return kDefaultEscDelayMs;
@@ -116,13 +124,15 @@ struct TerminalConsole::State {
   std::vector<Cell> shown;  // what the terminal shows, valid unless full_redraw
   bool full_redraw = true;
   bool showing_message = false;
-  int cursor_visibility = -1;  // last curs_set value
+  std::optional<CursorShape> shown_shape;  // none: unknown, set it next time
+  std::string cursor_style;                // the terminal's set-cursor-style string, if any
+  std::string cursor_style_reset;
 
   // Colours: the terminal's colour count, whether it can blink, and the
   // colour pairs made so far (0 = none yet), by foreground * 16 + background.
   int colours = 0;
   bool can_blink = false;
-  std::array<int, 256> pair_of{};
+  std::array<int, 256> pair_of{};  // 1 + pair number, 0 = none yet
   int next_pair = 1;
 
   std::string pending;  // bytes read, not yet decoded
@@ -147,9 +157,9 @@ struct TerminalConsole::State {
     if (pair_of[slot] == 0) {
       if (next_pair >= COLOR_PAIRS) return 0;
       if (init_extended_pair(next_pair, foreground, background) == ERR) return 0;
-      pair_of[slot] = next_pair++;
+      pair_of[slot] = 1 + next_pair++;
     }
-    return pair_of[slot];
+    return pair_of[slot] - 1;
   }
 
   // A text attribute as terminal attributes and a colour pair: sixteen
@@ -191,10 +201,23 @@ struct TerminalConsole::State {
     mvadd_wch(row - 1, column - 1, &cc);  // ERR at the very last cell is expected
   }
 
-  void SetCursorVisibility(int visibility) {
-    if (visibility == cursor_visibility) return;
-    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
-    cursor_visibility = visibility;
+  // Block and underline as the terminal's cursor styles where it has them
+  // (steady block 2, steady underline 4), else as its very visible and
+  // normal cursor.
+  void ShowCursorShape(CursorShape shape) {
+    if (shown_shape == shape) return;
+    shown_shape = shape;
+    if (shape == CursorShape::Hidden) {
+      curs_set(0);
+      return;
+    }
+    if (!cursor_style.empty()) {
+      curs_set(1);
+      // Straight to the terminal: ncurses would hold it in a stdio buffer.
+      WriteRaw(tiparm(cursor_style.c_str(), shape == CursorShape::Block ? 2 : 4));
+      return;
+    }
+    if (curs_set(shape == CursorShape::Block ? 2 : 1) == ERR) curs_set(1);
   }
 
   void ShowTooSmall(int rows, int columns) {
@@ -213,7 +236,7 @@ struct TerminalConsole::State {
         for (std::size_t at = 0; at < line.size() && row < rows; at += static_cast<std::size_t>(columns))
           mvaddnstr(row++, 0, line.c_str() + at, columns);
       }
-      SetCursorVisibility(0);
+      ShowCursorShape(CursorShape::Hidden);
       showing_message = true;
       full_redraw = true;
     }
@@ -245,11 +268,7 @@ struct TerminalConsole::State {
       }
     }
     shown = cells;
-    switch (grid.Shape()) {
-      case CursorShape::Hidden: SetCursorVisibility(0); break;
-      case CursorShape::Underline: SetCursorVisibility(1); break;
-      case CursorShape::Block: SetCursorVisibility(2); break;
-    }
+    ShowCursorShape(grid.Shape());
     move(std::clamp(grid.CursorRow(), 1, grid.Lines()) - 1, std::clamp(grid.CursorColumn(), 1, ScreenGrid::kColumns) - 1);
     refresh();
   }
@@ -341,6 +360,10 @@ struct TerminalConsole::State {
     return happened || input_ended;
   }
 
+  void ResetCursorStyle() {
+    if (!cursor_style.empty() && !cursor_style_reset.empty()) WriteRaw(cursor_style_reset);
+  }
+
   void MouseReporting(bool on) {
     if (!mouse_on) return;
     WriteRaw(on ? kMouseOn : kMouseOff);
@@ -381,14 +404,21 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(int lines) {
   if (has_colors()) {
     start_color();
     state->colours = COLORS;
+    // Eight colours give 64 combinations and the terminal 64 pairs, one of
+    // them (pair 0) its default colours: take those as light grey on black,
+    // the screen's usual colour, so that every combination has a pair.
+    if (COLORS < 16 && assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK)
+      state->pair_of[static_cast<std::size_t>(COLOR_WHITE * 16 + COLOR_BLACK)] = 1;
   }
-  state->can_blink = tigetstr("blink") != nullptr && tigetstr("blink") != reinterpret_cast<char*>(-1);
-  const char* mouse_cap = tigetstr("kmous");
-  state->mouse_on = mouse_cap != nullptr && mouse_cap != reinterpret_cast<char*>(-1) && *mouse_cap != '\0';
+  state->can_blink = !Capability("blink").empty();
+  state->mouse_on = !Capability("kmous").empty();
+  state->cursor_style = Capability("Ss");
+  state->cursor_style_reset = Capability("Se");
   state->mouse.present = state->mouse_on;
   state->esc_delay_ms = EscDelayFromEnvironment();
   std::uint8_t probe = 0;
   state->live_shift = ReadLinuxShiftState(probe);
+  refresh();  // the terminal's set-up goes out first: what is sent before it is lost
   state->Present();
   state->MouseReporting(true);
   return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(state)));
@@ -398,6 +428,7 @@ TerminalConsole::TerminalConsole(std::unique_ptr<State> state) : state_(std::mov
 
 TerminalConsole::~TerminalConsole() {
   state_->MouseReporting(false);
+  state_->ResetCursorStyle();
   endwin();
   delscreen(state_->screen);
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
@@ -470,6 +501,7 @@ bool TerminalConsole::SetLines(int lines) {
 
 void TerminalConsole::Suspend() {
   state_->MouseReporting(false);
+  state_->ResetCursorStyle();
   endwin();
 }
 
@@ -477,7 +509,7 @@ void TerminalConsole::Resume() {
   refresh();
   state_->MouseReporting(true);
   state_->full_redraw = true;
-  state_->cursor_visibility = -1;
+  state_->shown_shape.reset();
   state_->Present();
 }
 

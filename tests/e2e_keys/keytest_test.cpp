@@ -117,6 +117,18 @@ TEST_F(KeyTest, EightColourTerminalUsesBoldForBrightColours) {
   EXPECT_TRUE(session_.CellAt(2, 1).bold);
 }
 
+TEST_F(KeyTest, AKeySendsOnlyWhatChanged) {
+  Open("xterm-256color");
+  const std::size_t full_screen = session_.OutputBytes();
+  TypeAll({{"a", "a"}});
+  const std::size_t one_key = session_.OutputBytes() - full_screen;
+  // The first screen holds some 800 characters of text; a key changes one
+  // list row, well under a quarter of that.
+  EXPECT_GT(full_screen, 800u);
+  EXPECT_LT(one_key, full_screen / 4) << one_key << " bytes for one key";
+  LeaveWithEscEsc();
+}
+
 TEST_F(KeyTest, OnlyTwoEscsInARowLeave) {
   Open("xterm-256color");
   TypeAll({{"\x1b", "<Esc>"}, {"x", "x"}, {"\x1b", "<Esc>"}, {"\x1b[A", "<Up>"}});

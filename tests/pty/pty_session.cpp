@@ -14,29 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp437.h"
+
 namespace ptyharness {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  auto put = [&out](std::uint32_t value) { out.push_back(static_cast<char>(static_cast<unsigned char>(value))); };
-  if (cp < 0x80) {
-    put(cp);
-  } else if (cp < 0x800) {
-    put(0xC0 | (cp >> 6));
-    put(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    put(0xE0 | (cp >> 12));
-    put(0x80 | ((cp >> 6) & 0x3F));
-    put(0x80 | (cp & 0x3F));
-  } else {
-    put(0xF0 | (cp >> 18));
-    put(0x80 | ((cp >> 12) & 0x3F));
-    put(0x80 | ((cp >> 6) & 0x3F));
-    put(0x80 | (cp & 0x3F));
-  }
-}
 
 int ColourNumber(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
@@ -58,6 +41,25 @@ struct PtySession::Terminal {
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
   int master = -1;
+  int bells = 0;
+  bool cursor_visible = true;
+  int cursor_shape = 0;
+
+  static int Bell(void* user) {
+    ++static_cast<Terminal*>(user)->bells;
+    return 1;
+  }
+
+  static int SetProperty(VTermProp property, VTermValue* value, void* user) {
+    auto* self = static_cast<Terminal*>(user);
+    if (property == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean != 0;
+    if (property == VTERM_PROP_CURSORSHAPE) self->cursor_shape = value->number;
+    return 1;
+  }
+
+  static constexpr VTermScreenCallbacks kCallbacks = {
+      nullptr, nullptr, nullptr, &Terminal::SetProperty, &Terminal::Bell, nullptr, nullptr, nullptr,
+  };
 
   static void Output(const char* bytes, std::size_t length, void* user) {
     // Answers to the program's queries (cursor position, device attributes).
@@ -98,6 +100,7 @@ bool PtySession::Start(const std::string& program, const std::vector<std::string
   terminal_->vt = vterm_new(lines_, columns_);
   vterm_set_utf8(terminal_->vt, 1);
   terminal_->screen = vterm_obtain_screen(terminal_->vt);
+  vterm_screen_set_callbacks(terminal_->screen, &Terminal::kCallbacks, terminal_);
   vterm_screen_reset(terminal_->screen, 1);
   vterm_output_set_callback(terminal_->vt, &Terminal::Output, terminal_);
 
@@ -145,6 +148,7 @@ bool PtySession::Pump(int timeout_ms) {
   for (;;) {
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n > 0) {
+      output_bytes_ += static_cast<std::size_t>(n);
       vterm_input_write(terminal_->vt, buffer, static_cast<std::size_t>(n));
       continue;
     }
@@ -226,7 +230,7 @@ ScreenCell PtySession::CellAt(int column, int row) const {
     out.text = " ";
     return out;
   }
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) AppendUtf8(out.text, cell.chars[i]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) platform::AppendUtf8(out.text, cell.chars[i]);
   if (out.text.empty()) out.text = " ";
   out.foreground = ColourNumber(cell.fg, true);
   out.background = ColourNumber(cell.bg, false);
@@ -247,6 +251,24 @@ int PtySession::AttributeAt(int column, int row) const {
   if (cell.blink || (background & 8)) attribute |= 0x80;
   return attribute;
 }
+
+int PtySession::CursorColumn() const {
+  VTermPos pos{0, 0};
+  if (terminal_ != nullptr) vterm_state_get_cursorpos(vterm_obtain_state(terminal_->vt), &pos);
+  return pos.col + 1;
+}
+
+int PtySession::CursorRow() const {
+  VTermPos pos{0, 0};
+  if (terminal_ != nullptr) vterm_state_get_cursorpos(vterm_obtain_state(terminal_->vt), &pos);
+  return pos.row + 1;
+}
+
+bool PtySession::CursorVisible() const { return terminal_ != nullptr && terminal_->cursor_visible; }
+
+int PtySession::CursorShape() const { return terminal_ != nullptr ? terminal_->cursor_shape : 0; }
+
+int PtySession::Bells() const { return terminal_ != nullptr ? terminal_->bells : 0; }
 
 std::vector<std::string> PtySession::ScreenLines() const {
   std::vector<std::string> lines;

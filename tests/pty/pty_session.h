@@ -13,6 +13,7 @@
 // shows what is asked for, or the time runs out.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,16 @@ class PtySession {
   // The cell's colours as a text attribute (background * 16 + foreground,
   // blink in bit 7; the default colours count as light grey on black).
   int AttributeAt(int column, int row) const;
+  // The cursor: 1-based position, whether it shows, and its shape as the
+  // program last set it (0 not set, 1 block, 2 underline, 3 bar).
+  int CursorColumn() const;
+  int CursorRow() const;
+  bool CursorVisible() const;
+  int CursorShape() const;
+  // Bells the program has rung so far.
+  int Bells() const;
+  // Bytes the program has written to the terminal so far.
+  std::size_t OutputBytes() const { return output_bytes_; }
   int Columns() const { return columns_; }
   int Lines() const { return lines_; }
 
@@ -88,6 +99,7 @@ class PtySession {
   int master_ = -1;
   int pid_ = -1;
   int exit_code_ = -1;
+  std::size_t output_bytes_ = 0;
   int columns_ = 80;
   int lines_ = 25;
 };
