@@ -1,5 +1,6 @@
 #include "formula/model_sheet.h"
 
+#include "formula/block_walk.h"
 #include "formula/record_view.h"
 #include "model/random.h"
 
@@ -21,13 +22,10 @@ bool ModelSheet::StoreRewritten(const CellAddress& address, const std::uint8_t* 
 
 void ModelSheet::WalkBlock(const CellAddress& first, const CellAddress& last, CellVisitor visit) {
   model::CellStore& cells = sheet_.cells;
-  ForEachPositionInKeyOrder(
-      first, last,
-      [&](const CellAddress& at) {
-        const std::uint8_t* record = cells.FindCell(at);
-        if (record[kRecordKind] != kBlankKind) visit(at, record);
-      },
-      [&](int level, const CellAddress& at) { return cells.NodeCount(at, level) >= 0; });
+  SparseWalk(cells, {first, last}, WalkDirection::Ascending, [&](CellAddress at, model::RecordHandle handle) {
+    visit(at, cells.MapRecord(handle));
+    return true;
+  });
 }
 
 ReferenceContext ModelSheet::References() {
