@@ -63,7 +63,9 @@ void OnSignal(int signal_number) {
   errno = saved;
 }
 
-constexpr int kHandledSignals[] = {SIGWINCH, SIGTERM, SIGHUP};
+// A resize redraws; a request to stop ends the input, so that the program
+// winds down normally and gives the terminal back.
+constexpr int kHandledSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT};
 
 void WriteRaw(std::string_view bytes) {
   while (!bytes.empty()) {

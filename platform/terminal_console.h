@@ -15,7 +15,9 @@ namespace platform {
 class TerminalConsole : public Console {
  public:
   // Takes over the terminal on standard input and output. Null when they are
-  // not a terminal or the terminal cannot be set up.
+  // not a terminal, the terminal cannot be set up, or a terminal console is
+  // already open (there is one terminal). SIGTERM, SIGHUP and SIGINT end the
+  // input (ReadKey gives false) instead of the process.
   static std::unique_ptr<TerminalConsole> Open(int lines = 25);
   ~TerminalConsole() override;  // gives the terminal back as it was
 

@@ -2,6 +2,8 @@
 // must come out as the key's text on the program's screen.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -115,6 +117,20 @@ TEST_F(KeyTest, EightColourTerminalUsesBoldForBrightColours) {
   Open("linux");
   EXPECT_EQ(session_.AttributeAt(1, 1), 0x1F);
   EXPECT_TRUE(session_.CellAt(2, 1).bold);
+}
+
+TEST_F(KeyTest, StopSignalsEndTheRunAndGiveTheTerminalBack) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    PtySession session;
+    ASSERT_TRUE(session.Start(kProgram, {"--keytest"}));
+    ASSERT_TRUE(session.WaitForText("Esc Esc"));
+    ASSERT_TRUE(session.Signal(signal_number));
+    int code = -1;
+    ASSERT_TRUE(session.WaitForExit(10000, &code)) << signal_number;
+    EXPECT_EQ(code, 0) << signal_number;
+    // The full-screen display is gone: the terminal shows its own screen again.
+    EXPECT_EQ(session.ScreenText().find("Esc Esc"), std::string::npos) << session.ScreenText();
+  }
 }
 
 TEST_F(KeyTest, AKeySendsOnlyWhatChanged) {

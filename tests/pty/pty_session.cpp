@@ -212,6 +212,8 @@ bool PtySession::WaitForExit(int timeout_ms, int* exit_code) {
   return true;
 }
 
+bool PtySession::Signal(int signal_number) { return Running() && kill(pid_, signal_number) == 0; }
+
 void PtySession::Resize(int columns, int lines) {
   columns_ = columns;
   lines_ = lines;

@@ -66,6 +66,9 @@ class PtySession {
   bool WaitForExit(int timeout_ms, int* exit_code = nullptr);
   bool Running();
 
+  // Sends the program a signal; false when it is not running.
+  bool Signal(int signal_number);
+
   // Resizes the terminal (the program gets SIGWINCH).
   void Resize(int columns, int lines);
 
