@@ -221,7 +221,9 @@ std::uint8_t* CellStore::FindCell(CellAddress address) {
 bool CellStore::StoreCell(CellAddress address, const std::uint8_t* record) {
   if (record == nullptr || !address.IsValid()) return false;
   std::uint8_t kind = RecordKindByte(record);
-  if (!IsCellKind(kind)) {
+  // A formula kind without room for its header is as unusable as a wrong
+  // kind: writing the header would run past the record.
+  if (!IsCellKind(kind) || (IsFormulaKind(kind) && FormulaLength(record) < kFormulaHeaderSize)) {
     Report(kErrorBadKind);
     return false;
   }

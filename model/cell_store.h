@@ -78,7 +78,9 @@ class CellStore {
   // last found handle. Never allocates.
   std::uint8_t* FindCell(CellAddress address);
   // Replaces the cell by a copy of `record` (any memory, even a record of
-  // this store). A record of kind 0 clears the cell instead.
+  // this store). A record of kind 0 clears the cell instead. A kind that is
+  // no cell kind, or a formula kind whose formula area is shorter than its
+  // header, is refused with error 65.
   bool StoreCell(CellAddress address, const std::uint8_t* record);
   // Empties the cell, keeping a FORMAT cell when it carried a format byte.
   void ClearCell(CellAddress address);

@@ -115,6 +115,16 @@ TEST_P(StoreTest, RefusesRecordsThatAreNoCellKind) {
   EXPECT_FALSE(modified);
 }
 
+TEST_P(StoreTest, RefusesAFormulaWithoutRoomForItsHeader) {
+  CellRecord bad;
+  SetRecordKind(bad.data(), CellKind::Formula);
+  const std::array<std::uint8_t, 15> area{};
+  bad.SetFormulaArea(area);
+  EXPECT_FALSE(store->StoreCell(kA1, bad.data()));
+  EXPECT_EQ(errors, std::vector<int>{kErrorBadKind});
+  EXPECT_EQ(store->NodeCounts(), IndexNodeCounts{});
+}
+
 TEST_P(StoreTest, StoringABlankRecordClearsTheCell) {
   ASSERT_TRUE(store->StoreCell(kA1, Number(7).data()));
   EXPECT_TRUE(store->StoreCell(kA1, CellRecord().data()));

@@ -97,31 +97,17 @@ TEST_P(MemoryTest, AllocateRecordKeepsTheReserve) {
 }
 
 // A pool of one page, filled with 12-byte records (one paragraph each).
-class ExhaustedPoolTest : public ::testing::Test {
+class ExhaustedPoolTest : public ::testing::Test, protected StoreFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::InstallEmsDevice(4));
-    ASSERT_TRUE(pool.Setup(1));
-    store = std::make_unique<CellStore>(heap, &pool, settings, modified);
-    store->SetErrorReport([this](int e) { errors.push_back(e); });
+    Open(true, 4, 1);
     for (int i = 0; i < RecordPool::kParagraphsPerPage; ++i) {
       CellAddress at{static_cast<std::int16_t>(i % 32), static_cast<std::int16_t>(i / 32), 0};
       ASSERT_TRUE(store->StoreCell(at, Number(i).data())) << i;
     }
     ASSERT_EQ(pool.FreeBytes(), 0u);
   }
-  void TearDown() override {
-    store.reset();
-    pool.Release();
-    platform::RemoveEmsDevice();
-  }
-
-  ConventionalHeap heap;
-  RecordPool pool;
-  WorksheetSettings settings;
-  bool modified = false;
-  std::unique_ptr<CellStore> store;
-  std::vector<int> errors;
+  void TearDown() override { Close(); }
 };
 
 TEST_F(ExhaustedPoolTest, NewCellReportsAndStaysEmpty) {

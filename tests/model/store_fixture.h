@@ -32,30 +32,24 @@ inline std::string MemoryName(const ::testing::TestParamInfo<Memory>& info) {
   return info.param == Memory::Conventional ? "Conventional" : "Expanded";
 }
 
-class StoreTest : public ::testing::TestWithParam<Memory> {
+// A store with its heap and, when asked, a pool of `poolPages` on a driver
+// of `driverPages`.
+class StoreFixture {
  protected:
-  static constexpr int kPoolPages = 64;
-
-  void SetUp() override {
-    if (GetParam() == Memory::Expanded) {
-      ASSERT_TRUE(platform::InstallEmsDevice(kPoolPages));
-      ASSERT_TRUE(pool.Setup(kPoolPages));
+  void Open(bool expanded, int driverPages, int poolPages) {
+    if (expanded) {
+      ASSERT_TRUE(platform::InstallEmsDevice(static_cast<std::uint16_t>(driverPages)));
+      ASSERT_TRUE(pool.Setup(poolPages));
     }
-    MakeStore();
-  }
-
-  void TearDown() override {
-    store.reset();
-    pool.Release();
-    platform::RemoveEmsDevice();
-  }
-
-  void MakeStore() {
     store = std::make_unique<CellStore>(heap, &pool, settings, modified);
     store->SetErrorReport([this](int error) { errors.push_back(error); });
   }
 
-  bool Expanded() const { return GetParam() == Memory::Expanded; }
+  void Close() {
+    store.reset();
+    pool.Release();
+    platform::RemoveEmsDevice();
+  }
 
   ConventionalHeap heap;
   RecordPool pool;
@@ -63,6 +57,15 @@ class StoreTest : public ::testing::TestWithParam<Memory> {
   bool modified = false;
   std::unique_ptr<CellStore> store;
   std::vector<int> errors;
+};
+
+class StoreTest : public ::testing::TestWithParam<Memory>, protected StoreFixture {
+ protected:
+  static constexpr int kPoolPages = 64;
+
+  void SetUp() override { Open(Expanded(), kPoolPages, kPoolPages); }
+  void TearDown() override { Close(); }
+  bool Expanded() const { return GetParam() == Memory::Expanded; }
 };
 
 }  // namespace model::testing
