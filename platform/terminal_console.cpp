@@ -131,7 +131,7 @@ struct TerminalConsole::State {
   std::string cursor_style_reset;
 
   // Colours: the terminal's colour count, whether it can blink, and the
-  // colour pairs made so far (0 = none yet), by foreground * 16 + background.
+  // colour pairs made so far, by foreground * 16 + background.
   int colours = 0;
   bool can_blink = false;
   std::array<int, 256> pair_of{};  // 1 + pair number, 0 = none yet

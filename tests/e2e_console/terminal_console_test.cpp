@@ -1,7 +1,9 @@
 // The terminal console as a terminal shows it: characters, colours, cursor,
 // bell, line modes and handing the terminal back, through the probe program.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/cp437.h"
@@ -60,6 +62,28 @@ TEST_F(TerminalConsoleTest, MonochromeUsesReverseAndBold) {
   EXPECT_TRUE(session_.CellAt(16, 10).bold);     // 0Fh
   EXPECT_EQ(session_.CellAt(1, 1).text, " ");
   EXPECT_EQ(session_.CellAt(2, 1).text, "☺");
+}
+
+TEST(TerminalConsoleBlink, WithoutBlinkTheBackgroundTurnsBright) {
+  // A terminal like xterm but without blink, compiled into a private
+  // terminfo folder.
+  const std::string folder = testing::TempDir() + "tblite-terminfo-" + std::to_string(getpid());
+  const std::string build = "mkdir -p '" + folder + "' && infocmp -x xterm-256color 2>/dev/null | sed -e "
+                            "'s/^xterm-256color|/tblite-noblink|/' -e 's/blink=[^,]*, *//' > '" + folder +
+                            "/src' && tic -x -o '" + folder + "' '" + folder + "/src' 2>/dev/null";
+  if (std::system(build.c_str()) != 0) GTEST_SKIP() << "no infocmp/tic to build a terminal description";
+  PtySession session;
+  PtyOptions options;
+  options.term = "tblite-noblink";
+  options.environment = {{"TERMINFO", folder}};
+  ASSERT_TRUE(session.Start(CONSOLE_PROBE, {}, options));
+  ASSERT_TRUE(session.WaitForText("ready lines=25")) << session.ScreenText();
+  const ptyharness::ScreenCell cell = session.CellAt(1, 18);  // 8Fh: white on black, blinking
+  EXPECT_FALSE(cell.blink);
+  EXPECT_EQ(cell.background, 8);  // bright black
+  EXPECT_EQ(cell.foreground, 15);
+  EXPECT_EQ(session.CellAt(2, 18).background, 9);  // C1h: blue on red, blinking: bright red
+  std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST_F(TerminalConsoleTest, CursorFollowsTheGrid) {
