@@ -57,6 +57,14 @@ std::string KeyRow(int number, platform::KeyPair key) {
   return number_text + text + " " + codes + key_code;
 }
 
+// The heading over the list, aligned with KeyRow's columns.
+std::string KeyRowHeading() {
+  char heading[96];
+  std::snprintf(heading, sizeof heading, "%6s  %-10s %5s   %-3s   %-8s  %s", "No.", "Key text", "Code", "Hex",
+                "Extended", "Key code");
+  return heading;
+}
+
 void ShiftField(platform::ScreenGrid& grid, int& column, int row, const char* name, bool on) {
   const std::string text = std::string(" ") + name + " ";
   Text(grid, column, row, text, on ? kOnColour : kOffColour);
@@ -95,7 +103,7 @@ void DrawKeyTest(platform::Console& console, const KeyTestState& state, bool liv
   }
   Text(grid, 3, 9, mouse_text, kTextColour);
 
-  Bar(grid, kListTop - 1, "    No.  Key text    Code   Hex  Extended  Key code", kHeadingColour);
+  Bar(grid, kListTop - 1, KeyRowHeading(), kHeadingColour);
   const int shown = std::min<int>(static_cast<int>(state.rows.size()), kListBottom - kListTop + 1);
   for (int i = 0; i < shown; ++i) {
     const std::size_t index = state.rows.size() - static_cast<std::size_t>(shown - i);

@@ -202,6 +202,11 @@ ParsedSequence ParseSequence(std::string_view s) {
     p.marker = s[i++];
     if (p.marker == '[') {
       if (i >= s.size()) return p;
+      if (s[i] < 0x40 || s[i] > 0x7E) {
+        p.status = ParsedSequence::Broken;
+        p.length = i;
+        return p;
+      }
       p.intro = Intro::LinuxFn;
       p.final = s[i];
       p.status = ParsedSequence::Done;

@@ -139,6 +139,7 @@ TEST(KeyDecoder, BurstsSplitIntoKeys) {
       {"\x1b[200~x", "{}x"},
       {"\x1b[?1;2c", "{}"},          // a terminal's answer, not a key
       {"\x1b[1\x1b[A", "{}<Up>"},    // a broken sequence gives way to the next
+      {"\x1b[[\x1b[[A", "{}<F1>"},
       {"\xe2\x82\xac", "{}"},        // the euro sign has no code page 437 byte
       {"\xff" "a", "{}a"},
       {"\xc3", "{}"},
