@@ -1,0 +1,151 @@
+#include "frame/key_source.h"
+
+#include <algorithm>
+
+#include "macro/key_names.h"
+
+namespace frame {
+
+namespace {
+
+// A text cell stands for this many mouse units, so that the thresholds of
+// the mouse tables keep their meaning on a character screen.
+constexpr int kMouseUnitsPerCell = 8;
+// How long one wait for input lasts while the shift state or the mouse is
+// watched.
+constexpr int kWatchMilliseconds = 50;
+
+}  // namespace
+
+KeySource::KeySource(platform::Console& console, display::MouseTable& mouse_table)
+    : console_(console), mouse_table_(mouse_table) {}
+
+void KeySource::ResetKeySource() {
+  playback_ = false;
+  count_ = 0;
+  index_ = 1;
+  macro_keys_ = true;
+}
+
+bool KeySource::QueueKey(platform::KeyPair key) {
+  if (count_ >= kKeyQueueSize) return false;
+  queue_[count_++] = key;
+  return true;
+}
+
+void KeySource::StartPlayback() {
+  if (count_ == 0) return;
+  index_ = 1;
+  playback_ = true;
+}
+
+bool KeySource::SetPlayback(bool on) {
+  const bool former = playback_;
+  playback_ = on && count_ > 0;
+  if (index_ < 1 || index_ > count_) index_ = 1;
+  return former;
+}
+
+void KeySource::SetInsertMode(bool on) {
+  insert_ = on;
+  platform::ScreenGrid& grid = console_.Grid();
+  // A hidden cursor stays hidden; the line editor shows it in the shape of
+  // the insert mode when it opens.
+  if (grid.Shape() != platform::CursorShape::Hidden) {
+    grid.SetCursorShape(on ? platform::CursorShape::Underline : platform::CursorShape::Block);
+  }
+}
+
+bool KeySource::ReadKey(platform::KeyPair& key) {
+  if (playback_ && count_ > 0) {
+    key = queue_[index_ - 1];
+    if (index_ >= count_) {
+      playback_ = false;
+      index_ = 1;
+    } else {
+      ++index_;
+    }
+    return true;
+  }
+  if (!WaitForKeyOrMouse(key)) return false;
+  ActOn(key);
+  return true;
+}
+
+bool KeySource::ReadMenuKey(std::uint8_t& code) {
+  help_allowed_ = false;
+  platform::KeyPair key;
+  const bool read = ReadKey(key);
+  help_allowed_ = true;
+  if (!read) return false;
+  code = macro::FoldKey(key);
+  return true;
+}
+
+void KeySource::ActOn(platform::KeyPair key) {
+  if (key == macro::kKeyF1 && help_allowed_) {
+    if (hooks_.show_help) hooks_.show_help();
+  } else if (key == macro::kKeyIns) {
+    SetInsertMode(!insert_);
+  } else if (key == macro::kKeyCtrlF3) {
+    if (hooks_.macro_running && hooks_.macro_running()) break_requested_ = true;
+  }
+}
+
+void KeySource::WatchCtrl() {
+  if (!key_bar_watch_ || !hooks_.draw_key_bar) return;
+  const bool ctrl = (console_.ShiftState() & platform::kShiftCtrl) != 0;
+  if (ctrl_known_ && ctrl == ctrl_drawn_) return;
+  ctrl_known_ = true;
+  ctrl_drawn_ = ctrl;
+  hooks_.draw_key_bar(ctrl);
+  console_.Present();
+}
+
+bool KeySource::MouseMovement(const platform::MouseState& reference, platform::KeyPair& key) const {
+  const platform::MouseState now = console_.Mouse();
+  const int dx = (now.column - reference.column) * kMouseUnitsPerCell;
+  const int dy = (now.row - reference.row) * kMouseUnitsPerCell;
+  if (std::abs(dx) > mouse_table_.horizontal_threshold) {
+    key = dx > 0 ? macro::kKeyRight : macro::kKeyLeft;
+    return true;
+  }
+  if (std::abs(dy) > mouse_table_.vertical_threshold) {
+    key = dy > 0 ? macro::kKeyDown : macro::kKeyUp;
+    return true;
+  }
+  return false;
+}
+
+bool KeySource::MouseButtons(platform::KeyPair& key) {
+  auto state_of = [](const platform::MouseState& m) { return (m.left ? 1 : 0) | (m.right ? 2 : 0); };
+  int largest = state_of(console_.Mouse());
+  if (largest == 0) return false;
+  // Wait until every button is up, keeping the largest state seen.
+  for (;;) {
+    const int state = state_of(console_.Mouse());
+    largest = std::max(largest, state);
+    if (state == 0) break;
+    console_.WaitForInput(kWatchMilliseconds);
+  }
+  key = mouse_table_.buttons[static_cast<std::size_t>(largest - 1)];
+  return true;
+}
+
+bool KeySource::WaitForKeyOrMouse(platform::KeyPair& key) {
+  const platform::MouseState reference = console_.Mouse();
+  for (;;) {
+    WatchCtrl();
+    if (console_.KeyAvailable()) break;
+    if (reference.present) {
+      if (MouseButtons(key)) return true;
+      if (MouseMovement(reference, key)) return true;
+    }
+    console_.WaitForInput(kWatchMilliseconds);
+  }
+  // The key bar follows the key that was read the next time the watch runs.
+  ctrl_known_ = false;
+  return console_.ReadKey(key);
+}
+
+}  // namespace frame

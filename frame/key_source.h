@@ -1,0 +1,96 @@
+// The key source: every key the spreadsheet reads, at the ready state, in a
+// prompt, in a menu or in a dialog, comes from here. It hands out keys queued
+// for playback first; otherwise it waits for the keyboard or the mouse
+// (following the Ctrl key with the function-key bar while the ready state
+// waits, and turning mouse movement and buttons into keys by the mouse table)
+// and acts on a few keys itself: F1 opens help, Ins toggles insert mode and
+// the cursor shape, Ctrl+F3 requests a break of a running macro.
+//
+// Invariants: the key queue holds at most kKeyQueueSize pairs; the queue
+// index stays within 1..count while playback is on; keys played back are
+// neither recorded nor acted on.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "display/error_box.h"
+#include "platform/console.h"
+
+namespace frame {
+
+inline constexpr std::size_t kKeyQueueSize = 1129;
+
+class KeySource {
+ public:
+  struct Hooks {
+    // F1 while help is allowed: show the help for the current help context.
+    std::function<void()> show_help;
+    // Writes the function-key bar: the Ctrl bar when `ctrl` is set.
+    std::function<void(bool ctrl)> draw_key_bar;
+    // True while a macro runs (Ctrl+F3 then requests a break).
+    std::function<bool()> macro_running;
+  };
+
+  KeySource(platform::Console& console, display::MouseTable& mouse_table);
+  void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+  // The next key; false when the input has ended for good.
+  bool ReadKey(platform::KeyPair& key);
+  // The menu key reader: help is not allowed while it reads (menus take F1
+  // as an exit key); the pair comes back folded into one key code.
+  bool ReadMenuKey(std::uint8_t& code);
+
+  // Playback off, queue empty, index 1, macro keys enabled.
+  void ResetKeySource();
+
+  // The key queue, filled by the macro interpreter.
+  bool QueueKey(platform::KeyPair key);  // false when the queue is full
+  std::size_t QueuedCount() const { return count_; }
+  void StartPlayback();
+  bool Playback() const { return playback_; }
+  // Switches playback on or off and returns the former state.
+  bool SetPlayback(bool on);
+
+  bool MacroKeysEnabled() const { return macro_keys_; }
+  void SetMacroKeysEnabled(bool on) { macro_keys_ = on; }
+  bool HelpAllowed() const { return help_allowed_; }
+  void SetHelpAllowed(bool on) { help_allowed_ = on; }
+
+  // Insert mode of the line editors.
+  bool InsertMode() const { return insert_; }
+  void SetInsertMode(bool on);
+
+  bool BreakRequested() const { return break_requested_; }
+  void ClearBreakRequest() { break_requested_ = false; }
+
+  // Set by the ready state only while it waits for a key.
+  void SetKeyBarWatch(bool on) { key_bar_watch_ = on; }
+  bool KeyBarWatch() const { return key_bar_watch_; }
+
+ private:
+  bool WaitForKeyOrMouse(platform::KeyPair& key);
+  bool MouseMovement(const platform::MouseState& reference, platform::KeyPair& key) const;
+  bool MouseButtons(platform::KeyPair& key);
+  void WatchCtrl();
+  void ActOn(platform::KeyPair key);
+
+  platform::Console& console_;
+  display::MouseTable& mouse_table_;
+  Hooks hooks_;
+  std::array<platform::KeyPair, kKeyQueueSize> queue_{};
+  std::size_t count_ = 0;
+  std::size_t index_ = 1;
+  bool playback_ = false;
+  bool macro_keys_ = true;
+  bool help_allowed_ = true;
+  bool insert_ = false;
+  bool break_requested_ = false;
+  bool key_bar_watch_ = false;
+  bool ctrl_drawn_ = false;
+  bool ctrl_known_ = false;  // the first check always draws
+};
+
+}  // namespace frame

@@ -1,0 +1,99 @@
+#include "frame/modules/program_state.h"
+
+namespace modules {
+
+namespace {
+
+constexpr int kWaitColumn = 77;
+constexpr std::string_view kWaitText = "WAIT";
+constexpr std::uint8_t kBlinkBit = 0x80;
+
+}  // namespace
+
+display::ErrorBoxHooks ProgramState::BoxHooks() {
+  display::ErrorBoxHooks hooks;
+  hooks.read_key = [this](platform::KeyPair& key) { return read_key && read_key(key); };
+  hooks.set_macro_keys = [this](bool on) { return set_playback ? set_playback(on) : false; };
+  hooks.get_mouse_table = [this] { return mouse_table; };
+  hooks.set_mouse_table = [this](const display::MouseTable& table) { mouse_table = table; };
+  hooks.sound = [this](int duration_ms, int frequency_hz) { display::Beep(console, duration_ms, frequency_hz); };
+  return hooks;
+}
+
+formula::Recalculation::Hooks ProgramState::RecalcHooks() {
+  formula::Recalculation::Hooks hooks;
+  hooks.evaluate = [this](const model::CellAddress& own) {
+    evaluator.Evaluate(worksheet.cells.FindCell(own), formula::ToFormulaAddress(own), formula::EvaluationMode::kInPlace);
+  };
+  hooks.wait = [this](bool shown) { ShowWait(shown); };
+  hooks.report = [this](int error) { ReportError(error); };
+  return hooks;
+}
+
+void ProgramState::ShowWait(bool shown) {
+  platform::ScreenGrid& screen = console.Grid();
+  const setup::ScreenColours colours = config.GetScreenColours();
+  for (std::size_t i = 0; i < kWaitText.size(); ++i) {
+    const int column = kWaitColumn + static_cast<int>(i);
+    if (shown) {
+      screen.Put(column, 1, static_cast<std::uint8_t>(kWaitText[i]), static_cast<std::uint8_t>(colours[2] | kBlinkBit));
+    } else {
+      screen.Put(column, 1, ' ', colours[0]);
+    }
+  }
+  console.Present();
+}
+
+ProgramState::ProgramState(platform::Console& screen)
+    : console(screen),
+      layer(screen.Grid()),
+      windows(layer),
+      menus(layer),
+      text_windows(screen.Grid()),
+      error_box(windows, BoxHooks()),
+      recalc(worksheet.cells, worksheet.settings, worksheet.modified, RecalcHooks()) {
+  worksheet.cells.SetErrorReport([this](int error) { ReportError(error); });
+  evaluator.SetClock([this] { return clock ? clock() : formula::SystemClock(); });
+}
+
+formula::TextContext ProgramState::FormulaTextContext() {
+  formula::TextContext context;
+  context.separators.decimal = config.DecimalSeparator() == ',' ? ',' : '.';
+  context.separators.argument = config.ArgumentSeparator() == ':' ? ':' : ',';
+  context.references = engine_sheet.References();
+  return context;
+}
+
+formula::CellEntryContext ProgramState::EntryContext() {
+  formula::CellEntryContext context;
+  const formula::TextContext text = FormulaTextContext();
+  context.compile.separators = text.separators;
+  context.compile.references = text.references;
+  context.compile.report_error = [this](int error) { ReportError(error); };
+  context.labelPrefix = worksheet.settings.DefaultLabelPrefix();
+  context.clock = [this] {
+    const formula::DateTime now = clock ? clock() : formula::SystemClock();
+    return model::CalendarDate{now.year, now.month, now.day};
+  };
+  return context;
+}
+
+display::FormatSettings ProgramState::FormatCharacters() const {
+  display::FormatSettings characters;
+  characters.currency_symbol = config.CurrencySymbol();
+  characters.currency_before = config.GetCurrencyPosition() != setup::CurrencyPosition::kSuffix;
+  characters.decimal_separator = config.DecimalSeparator() == ',' ? ',' : '.';
+  characters.thousands_separator = config.ThousandsSeparator() == '.' ? '.' : ',';
+  return characters;
+}
+
+display::DialogColours ProgramState::DialogColours() const {
+  const setup::ScreenColours colours = config.GetScreenColours();
+  return display::DialogColours{colours[5], colours[6], colours[7]};
+}
+
+std::string ProgramState::ContentsText(const std::uint8_t* record, model::CellAddress address) {
+  return formula::ContentsText(record, address, FormulaTextContext());
+}
+
+}  // namespace modules

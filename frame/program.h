@@ -1,0 +1,43 @@
+// The program object: one run of the spreadsheet. It owns the worksheet-wide
+// state shared with the command modules (modules::ProgramState), the key
+// source, the worksheet window and the state of the ready state. A plain
+// aggregate: start-up (frame/startup.h), the main loop (frame/main_loop.h),
+// the dispatcher, the prompts and the help viewer work on it.
+#pragma once
+
+#include <memory>
+
+#include "frame/key_source.h"
+#include "frame/modules/program_state.h"
+#include "model/cell_types.h"
+#include "platform/console.h"
+
+namespace frame {
+
+// Kept by the ready state between turns.
+struct ReadyState {
+  bool end_mode = false;       // "END": the next direction key jumps
+  bool enter_move = false;     // Enter repeats the last direction key
+  bool has_direction = false;  // a direction key was used
+  platform::KeyPair last_direction;
+  model::CellAddress mark;     // Ctrl+F4 remembers, Ctrl+F5 returns
+  bool editing = false;        // "EDIT" while F2 edits the current cell
+};
+
+struct Program {
+  explicit Program(platform::Console& screen);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  platform::Console& console;
+  modules::ProgramState state;
+  KeySource keys;
+  ReadyState ready;
+
+  // Shorthands.
+  model::Worksheet& Worksheet() { return state.worksheet; }
+  model::WorksheetSettings& Settings() { return state.worksheet.settings; }
+  platform::ScreenGrid& Screen() { return console.Grid(); }
+};
+
+}  // namespace frame
