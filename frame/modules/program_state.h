@@ -30,7 +30,7 @@
 #include "formula/evaluator.h"
 #include "formula/formula_text.h"
 #include "formula/recalc.h"
-#include "frame/modules/engine_sheet.h"
+#include "formula/model_sheet.h"
 #include "frame/modules/module_entries.h"
 #include "frame/modules/print_setup_record.h"
 #include "model/cell_types.h"
@@ -109,7 +109,7 @@ struct ProgramState {
   model::Worksheet worksheet;
   std::string description;  // at most kDescriptionMax characters
   bool file_password = false;
-  EngineSheet engine_sheet{worksheet};
+  formula::ModelSheet engine_sheet{worksheet};
   formula::Evaluator evaluator{engine_sheet};
   formula::Recalculation recalc;
   // Where NOW, TODAY and date entry read the date and time.
