@@ -218,3 +218,40 @@ TEST(KeyDecoder, HeldModifiersTurnPlainKeysIntoTheirCombinations) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Bursts of bytes made mostly of the pieces of escape sequences: every
+// decode uses at least one byte and never more than it was given, waits for
+// more only while more may come, and a finished burst always decodes to the
+// end.
+TEST(KeyDecoder, RandomBurstsAlwaysMakeProgress) {
+  constexpr char kPieces[] = "\x1b\x1b\x1b[[[OO;;0123456789~^$@<MmABCDPQRSZabcd\t\r\x7f\xc3\xa9\xe2\x82\xac\x80";
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string burst;
+    const std::size_t length = 1 + next() % 24;
+    for (std::size_t i = 0; i < length; ++i) burst.push_back(kPieces[next() % (sizeof kPieces - 1)]);
+    std::string_view rest = burst;
+    while (!rest.empty()) {
+      const DecodedInput waiting = DecodeInput(rest, false);
+      if (waiting.kind != InputKind::NeedMore) {
+        ASSERT_GT(waiting.length, 0u) << testing::PrintToString(burst);
+        ASSERT_LE(waiting.length, rest.size()) << testing::PrintToString(burst);
+      }
+      const DecodedInput in = DecodeInput(rest, true);
+      ASSERT_NE(in.kind, InputKind::NeedMore) << testing::PrintToString(burst);
+      ASSERT_GT(in.length, 0u) << testing::PrintToString(burst);
+      ASSERT_LE(in.length, rest.size()) << testing::PrintToString(burst);
+      rest.remove_prefix(in.length);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
