@@ -102,12 +102,18 @@ void Find(benchmark::State& state, const std::vector<CellAddress>& probes) {
   std::vector<CellAddress> order = probes;
   std::shuffle(order.begin(), order.end(), std::mt19937(7));
   std::uint64_t kinds = 0;
+  std::uint64_t mapsBefore = platform::EmsDevice() != nullptr ? platform::EmsDevice()->MapCount() : 0;
   for (auto _ : state) {
     for (CellAddress a : order) kinds += model::RecordKindByte(sheet.store->FindCell(a));
   }
   benchmark::DoNotOptimize(kinds);
-  state.counters["per_find"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(order.size()),
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  double finds = static_cast<double>(state.iterations()) * static_cast<double>(order.size());
+  if (platform::EmsDevice() != nullptr) {
+    // Page-frame remappings of the emulated driver per find (each one a
+    // system call here, a few port writes on the real hardware).
+    state.counters["maps_per_find"] = static_cast<double>(platform::EmsDevice()->MapCount() - mapsBefore) / finds;
+  }
+  state.counters["per_find"] = benchmark::Counter(finds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FindExisting(benchmark::State& state) { Find(state, Scattered().stored); }
