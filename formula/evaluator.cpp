@@ -42,6 +42,16 @@ bool Holds(std::uint8_t code, int comparison) {
 
 inline constexpr std::size_t kMaxString = 255;
 
+// The target of a stored reference: flags byte, then three coordinates.
+inline CellAddress ResolveToken(const std::uint8_t* p, const CellAddress& own) {
+  CellAddress target;
+  for (int axis = 0; axis < 3; ++axis) {
+    target.Set(axis, model::ResolveCoordinate(ReadInt16(p + 1 + 2 * axis), own.Get(axis),
+                                              ((p[0] >> axis) & 1) != 0));
+  }
+  return target;
+}
+
 }  // namespace
 
 DateTime SystemClock() {
@@ -226,18 +236,13 @@ void Evaluator::Run(const std::uint8_t* stream, int length) {
         PushNumber(Real::FromBytes(t + 1));
         break;
       case kCellToken: {
-        CellAddress stored;
-        for (int axis = 0; axis < 3; ++axis) SetCoord(stored, axis, ReadInt16(t + 2 + 2 * axis));
-        PushCellValue(ResolveAddress(stored, t[1], own_));
+        PushCellValue(ResolveToken(t + 1, own_));
         break;
       }
       case kBlockToken:
         for (int c = 0; c < 2; ++c) {
-          const std::uint8_t* p = t + 1 + 7 * c;
-          CellAddress stored;
-          for (int axis = 0; axis < 3; ++axis) SetCoord(stored, axis, ReadInt16(p + 1 + 2 * axis));
           StackEntry& e = PushSlot();
-          e.corner = ResolveAddress(stored, p[0], own_);
+          e.corner = ResolveToken(t + 1 + 7 * c, own_);
           e.number = Real();
           e.is_string = false;
           e.text.clear();

@@ -34,9 +34,14 @@ Real HalfAndABit() { return kHalfAndABit; }
 Real AlmostOne() { return kAlmostOne; }
 Real Pi() { return kPi; }
 
+// The limits as doubles, for the guards' comparisons (every 48-bit value is
+// exactly a double).
+const double k1E37Double = k1E37.ToDouble();
+
 Real GuardedAdd(Real a, Real b, bool& failed) {
   const Real sum = a + b;
-  if (sum >= k1E37 || !(std::fabs(a.ToDouble() + b.ToDouble()) <= kLargest)) {
+  const double exact = a.ToDouble() + b.ToDouble();
+  if (sum.ToDouble() >= k1E37Double || exact < -kLargest) {
     failed = true;
     return Real();
   }
@@ -45,7 +50,8 @@ Real GuardedAdd(Real a, Real b, bool& failed) {
 
 Real GuardedSubtract(Real a, Real b, bool& failed) {
   const Real difference = a - b;
-  if (difference <= kMinus1E37 || !(std::fabs(a.ToDouble() - b.ToDouble()) <= kLargest)) {
+  const double exact = a.ToDouble() - b.ToDouble();
+  if (difference.ToDouble() <= -k1E37Double || exact > kLargest) {
     failed = true;
     return Real();
   }
