@@ -1,6 +1,9 @@
 // Compile and evaluate costs of typical formulas on the model's worksheet.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "formula/compiler.h"
@@ -8,6 +11,23 @@
 #include "formula/model_sheet.h"
 #include "model/cell_record.h"
 #include "model/worksheet.h"
+
+// The replaced global operators pair malloc with free by design.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts heap allocations, so that each benchmark reports how many one
+// evaluation makes.
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -46,10 +66,14 @@ void Evaluate(benchmark::State& state, const char* text) {
     return;
   }
   formula::Evaluator evaluator(b.sheet);
+  evaluator.Evaluate(record.data(), b.own, formula::EvaluationMode::kInBuffer);  // warm up
+  const long before = allocations.load();
   for (auto _ : state) {
     evaluator.Evaluate(record.data(), b.own, formula::EvaluationMode::kInBuffer);
     benchmark::DoNotOptimize(record.data());
   }
+  state.counters["allocs/eval"] = benchmark::Counter(
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 
 void Compile(benchmark::State& state, const char* text) {

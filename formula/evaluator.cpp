@@ -68,7 +68,7 @@ DateTime SystemClock() {
   return t;
 }
 
-StackEntry& Evaluator::PopKeepingMark() {
+StackEntry& Evaluator::PopUnusual() {
   if (top_ <= 0) {
     // Only a damaged stream pops more than it pushed.
     damaged_ = true;
@@ -80,19 +80,11 @@ StackEntry& Evaluator::PopKeepingMark() {
     none.producer = 0;
     return none;
   }
+  // A block where a scalar is wanted: drop the other corner too.
   StackEntry& e = stack_[static_cast<std::size_t>(top_--)];
-  if (e.producer == kBlockToken) {
-    // A block where a scalar is wanted: drop the other corner too.
-    if (top_ > 0 && stack_[static_cast<std::size_t>(top_)].producer == kBlockToken) --top_;
-    e.error = true;
-    e.number = Real();
-  }
-  return e;
-}
-
-StackEntry& Evaluator::Pop() {
-  StackEntry& e = PopKeepingMark();
-  pending_ = pending_ || e.error;
+  if (top_ > 0 && stack_[static_cast<std::size_t>(top_)].producer == kBlockToken) --top_;
+  e.error = true;
+  e.number = Real();
   return e;
 }
 
@@ -114,25 +106,11 @@ bool Evaluator::PopBlock(CellAddress& first, CellAddress& last) {
   return false;
 }
 
-StackEntry& Evaluator::PushSlot() {
-  if (top_ >= kValueStackSize) {
-    // Only a damaged stream can hold this many pending values: the value is
-    // dropped and the result becomes an error.
-    damaged_ = true;
-    return stack_[0];
-  }
-  StackEntry& e = stack_[static_cast<std::size_t>(++top_)];
-  e.error = pending_;
-  pending_ = false;
-  return e;
-}
-
-void Evaluator::PushNumber(Real v) {
-  StackEntry& e = PushSlot();
-  e.number = v;
-  e.is_string = false;
-  e.text.clear();
-  e.producer = kNumberToken;
+StackEntry& Evaluator::StackFull() {
+  // Only a damaged stream can hold this many pending values: the value is
+  // dropped and the result becomes an error.
+  damaged_ = true;
+  return stack_[0];
 }
 
 void Evaluator::PushString(std::string_view s) {
@@ -233,7 +211,7 @@ void Evaluator::Run(const std::uint8_t* stream, int length) {
     const std::uint8_t code = t[0];
     switch (code) {
       case kNumberToken:
-        PushNumber(Real::FromBytes(t + 1));
+        PushNumber(LoadReal(t + 1));
         break;
       case kCellToken: {
         PushCellValue(ResolveToken(t + 1, own_));
@@ -290,16 +268,21 @@ std::uint8_t* Evaluator::Evaluate(std::uint8_t* record, const CellAddress& own,
   spread_overflow_ = false;
   top_ = 0;
   record[kRecordKind] = kFormulaKind;
-  // The tokens are run from a copy: looking cells up may map another page of
-  // expanded memory over the record.
   const int length = AreaLength(record) - kHeaderSize;
+  // In expanded memory looking cells up may map another page over the
+  // record: the tokens then run from a copy, and the record is found again.
+  const bool may_move = mode == EvaluationMode::kInPlace && sheet_.RecordsMayMove();
+  const std::uint8_t* stream = Area(record) + kHeaderSize;
+  if (may_move && length > 0) {
+    std::memcpy(tokens_.data(), stream, static_cast<std::size_t>(length));
+    stream = tokens_.data();
+  }
   if (length > 0) {
-    std::memcpy(tokens_.data(), Area(record) + kHeaderSize, static_cast<std::size_t>(length));
-    Run(tokens_.data(), length);
+    Run(stream, length);
   } else {
     damaged_ = true;
   }
-  if (mode == EvaluationMode::kInPlace && IsValidAddress(own)) {
+  if (may_move && IsValidAddress(own)) {
     // Find the cell's record again, wherever the store now has it mapped.
     auto* found = const_cast<std::uint8_t*>(sheet_.FindCell(own));
     if (model::IsFormulaKind(found[kRecordKind])) record = found;

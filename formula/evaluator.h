@@ -11,6 +11,7 @@
 
 #include "formula/compiler.h"
 #include "formula/sheet_types.h"
+#include "formula/tokens.h"
 #include "formula/worksheet.h"
 #include "real/real.h"
 
@@ -82,9 +83,18 @@ class Evaluator {
 
   // Pops one scalar; ORs its mark into the pending mark. A block given where
   // a scalar is wanted pops both corners and marks the error.
-  StackEntry& Pop();
+  StackEntry& Pop() {
+    StackEntry& e = PopKeepingMark();
+    pending_ = pending_ || e.error;
+    return e;
+  }
   // As Pop, leaving the pending mark alone (IF, CHOOSE, ISERR).
-  StackEntry& PopKeepingMark();
+  StackEntry& PopKeepingMark() {
+    if (top_ <= 0 || stack_[static_cast<std::size_t>(top_)].producer == kBlockToken) {
+      return PopUnusual();
+    }
+    return stack_[static_cast<std::size_t>(top_--)];
+  }
   real::Real PopNumber() { return Pop().number; }
   // The popped entry's text (empty for numbers); valid until the next push.
   std::string_view PopText() { return Pop().text; }
@@ -97,7 +107,13 @@ class Evaluator {
   // Pops a block argument; false (with the mark set) when it is no block.
   bool PopBlock(CellAddress& first, CellAddress& last);
 
-  void PushNumber(real::Real v);
+  void PushNumber(real::Real v) {
+    StackEntry& e = PushSlot();
+    e.number = v;
+    e.is_string = false;
+    e.text.clear();
+    e.producer = kNumberToken;
+  }
   void PushBool(bool v) { PushNumber(real::Real::FromInt(v ? 1 : 0)); }
   void PushString(std::string_view s);
   void PushError() {
@@ -128,7 +144,15 @@ class Evaluator {
   void Run(const std::uint8_t* stream, int length);
   void BinaryOperator(std::uint8_t code);
   void StoreResult(std::uint8_t*& record, EvaluationMode mode, std::size_t buffer_size);
-  StackEntry& PushSlot();
+  StackEntry& PushSlot() {
+    if (top_ >= kValueStackSize) return StackFull();
+    StackEntry& e = stack_[static_cast<std::size_t>(++top_)];
+    e.error = pending_;
+    pending_ = false;
+    return e;
+  }
+  StackEntry& StackFull();
+  StackEntry& PopUnusual();
 
   Worksheet& sheet_;
   CellAddress own_;

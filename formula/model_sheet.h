@@ -13,6 +13,7 @@ class ModelSheet : public Worksheet {
   explicit ModelSheet(model::Worksheet& sheet) : sheet_(sheet) {}
 
   const std::uint8_t* FindCell(const CellAddress& address) override;
+  bool RecordsMayMove() override { return sheet_.cells.UsesPool(); }
   // StoreCell with keep-chain-position and protection override set around it.
   bool StoreRewritten(const CellAddress& address, const std::uint8_t* record) override;
   // Visits the existing cells only: subtrees without an index node are

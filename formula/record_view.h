@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "model/cell_record.h"
@@ -27,8 +28,20 @@ inline constexpr int kRecordArea = static_cast<int>(model::kFormulaAreaOffset);
 inline constexpr int kRecordFixedSize = static_cast<int>(model::kBlankRecordSize);
 
 using model::RecordText;
-using model::RecordValue;
-using model::SetRecordValue;
+
+// The 48-bit real at p, moved as six bytes at once (the real type is
+// trivially copyable); the evaluator's hot path reads constants and values
+// this way.
+inline real::Real LoadReal(const std::uint8_t* p) {
+  real::Real v;
+  std::memcpy(static_cast<void*>(&v), p, real::Real::kSize);
+  return v;
+}
+inline void StoreReal(std::uint8_t* p, real::Real v) {
+  std::memcpy(p, static_cast<const void*>(&v), real::Real::kSize);
+}
+inline real::Real RecordValue(const std::uint8_t* r) { return LoadReal(r + model::kValueOffset); }
+inline void SetRecordValue(std::uint8_t* r, real::Real v) { StoreReal(r + model::kValueOffset, v); }
 inline int AreaLength(const std::uint8_t* r) { return static_cast<int>(model::FormulaLength(r)); }
 inline const std::uint8_t* Area(const std::uint8_t* r) { return model::FormulaArea(r); }
 inline int RecordSize(const std::uint8_t* r) { return static_cast<int>(model::RecordSize(r)); }

@@ -46,13 +46,37 @@ inline constexpr int kNumberTokenSize = 7;
 inline constexpr int kCellTokenSize = 8;
 inline constexpr int kBlockTokenSize = 15;
 
+// Size of each token code: 0 for codes that are not tokens, kStringSize
+// for the string constant, whose size follows from its length byte.
+inline constexpr std::uint8_t kStringSize = 0xFF;
+constexpr std::array<std::uint8_t, 256> BuildTokenSizes() {
+  std::array<std::uint8_t, 256> sizes{};
+  sizes[kNumberToken] = kNumberTokenSize;
+  sizes[kCellToken] = kCellTokenSize;
+  sizes[kBlockToken] = kBlockTokenSize;
+  sizes[kStringToken] = kStringSize;
+  sizes[kSubstituteToken] = 1;
+  sizes[kParenToken] = 1;
+  for (int code = kNotToken; code <= kOrToken; ++code) sizes[code] = 1;
+  for (int code = kFirstFunction; code < kFirstArgFunction; ++code) sizes[code] = 1;
+  for (int code = kFirstArgFunction; code <= kLastFunction; ++code) sizes[code] = 2;
+  return sizes;
+}
+inline constexpr std::array<std::uint8_t, 256> kTokenSizes = BuildTokenSizes();
+static_assert(kTokenSizes[kLastFunction] == 2 && kTokenSizes[kLastFunction + 1] == 0);
+
+// True for codes that may appear in a stored stream.
+constexpr bool IsTokenCode(std::uint8_t code) { return kTokenSizes[code] != 0; }
+
 // Byte length of the token starting at stream[0], given `available` bytes
 // from there to the end of the formula area; 0 when the code is not a token
 // code or the token does not fit (a damaged stream).
-int TokenSize(const std::uint8_t* stream, int available);
-
-// True for codes that may appear in a stored stream.
-bool IsTokenCode(std::uint8_t code);
+inline int TokenSize(const std::uint8_t* stream, int available) {
+  if (available < 1) return 0;
+  int size = kTokenSizes[stream[0]];
+  if (size == kStringSize) size = available >= 2 ? 2 + stream[1] : 3;
+  return size <= available ? size : 0;
+}
 
 // ---------------------------------------------------------------------------
 // Operators, codes 15..30. One row per code: the characters it is written

@@ -45,6 +45,10 @@ class Worksheet {
   // is empty. Never called with an address outside 0..511.
   virtual const std::uint8_t* FindCell(const CellAddress& address) = 0;
 
+  // True when finding a cell may map another record over one found before
+  // (records in expanded memory), so that found pointers do not last.
+  virtual bool RecordsMayMove() { return false; }
+
   // Stores `record` as the cell's new record in place of a formula record,
   // keeping its formula-chain position and overriding protection. True when
   // stored.
