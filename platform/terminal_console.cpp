@@ -374,7 +374,9 @@ struct TerminalConsole::State {
 
 std::unique_ptr<TerminalConsole> TerminalConsole::Open(int lines) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || g_wake_pipe[0] >= 0) return nullptr;
-  std::setlocale(LC_ALL, "");
+  // Only the character type follows the user's locale (ncurses needs it for
+  // UTF-8); numbers keep the C locale's decimal point everywhere else.
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     g_wake_pipe[0] = g_wake_pipe[1] = -1;

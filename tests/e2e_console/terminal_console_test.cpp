@@ -55,6 +55,16 @@ TEST_P(TerminalConsoleTest, EveryColourShowsAsItsAttribute) {
   EXPECT_EQ(session_.AttributeAt(2, 18), 0xC1);
 }
 
+TEST(TerminalConsoleLocale, GlyphsStayUnicodeUnderThePlainLocale) {
+  PtySession session;
+  PtyOptions options;
+  options.environment = {{"LANG", "C"}, {"LC_ALL", "C"}};
+  ASSERT_TRUE(session.Start(CONSOLE_PROBE, {}, options));
+  ASSERT_TRUE(session.WaitForText("ready lines=25")) << session.ScreenText();
+  EXPECT_EQ(session.CellAt(2, 1).text, "☺");
+  EXPECT_EQ(session.CellAt(10, 7).text, "╔");  // C9h
+}
+
 TEST_F(TerminalConsoleTest, MonochromeUsesReverseAndBold) {
   Open("vt100");
   EXPECT_FALSE(session_.CellAt(1, 10).reverse);  // 00h
