@@ -1,0 +1,38 @@
+// Reference adjustment for a move of the block B to a target origin (shift
+// d = target origin - first corner of B), done before the cells move:
+//
+// - In every formula of the formula chain, each cell reference and block
+//   corner that resolves into B follows the moved cells; a relative
+//   reference from a moved formula to a cell outside B is corrected so that
+//   it keeps pointing at the same cell. Absolute coordinates change only
+//   when the reference hits B.
+// - Every stored block and address of the worksheet state that the caller
+//   names, and the corners of every range name of the first name list: a
+//   corner inside B gets d added (each coordinate limited to the
+//   worksheet), and the two corners of a pair are ordered again. The calc
+//   block is not among them.
+#pragma once
+
+#include <vector>
+
+#include "model/cell_types.h"
+#include "model/worksheet.h"
+
+namespace formula {
+
+// The worksheet-state blocks and addresses that follow a move: the print
+// block, the search block and the others the command modules keep.
+struct StoredAddresses {
+  std::vector<model::Block*> blocks;
+  std::vector<model::CellAddress*> addresses;
+};
+
+void AdjustReferences(model::Worksheet& sheet, const model::Block& block, model::CellAddress target,
+                      const StoredAddresses* stored = nullptr);
+
+// Adjusts the reference tokens of one formula record whose own address is
+// `own`. Returns true when a token changed.
+bool AdjustFormulaReferences(std::uint8_t* record, model::CellAddress own, const model::Block& block,
+                             model::CellAddress shift);
+
+}  // namespace formula
