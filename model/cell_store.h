@@ -75,7 +75,9 @@ class CellStore {
   // The record of a cell, directly addressable (in expanded memory mapped
   // into the frame, valid until the next mapping), or the shared empty
   // record for an empty cell or an address outside the worksheet. Sets the
-  // last found handle. Never allocates.
+  // last found handle. Never allocates. Format, decimals, value and
+  // recalculation state may be written in place, never into the shared
+  // empty record (kind 0); size and kind change only through StoreCell.
   std::uint8_t* FindCell(CellAddress address);
   // Replaces the cell by a copy of `record` (any memory, even a record of
   // this store). A record of kind 0 clears the cell instead. A kind that is
