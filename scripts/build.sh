@@ -11,4 +11,6 @@ esac
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}"
 fi
-cmake --build "$dir"
+# Keep the machine responsive when several trees build at once: no new job
+# starts while the load average is above the core count.
+cmake --build "$dir" -- -l "$(nproc)"
