@@ -88,7 +88,7 @@ bool BlockFormulas::Apply(BlockOperations& operations, BlockOperation operation,
                           CellAddress a) {
   switch (operation) {
     case BlockOperation::FillEquation: return Fill(operations, a);
-    case BlockOperation::ModifyEquation: Modify(a); return true;
+    case BlockOperation::ModifyEquation: return Modify(operations, a);
     case BlockOperation::Values: return Values(operations, a);
     case BlockOperation::List: return List(a);
     case BlockOperation::SearchReplace: return search->Apply(operations, a);
@@ -130,16 +130,24 @@ bool BlockFormulas::Fill(BlockOperations& operations, CellAddress a) {
 
 // Modify: only NUMBER cells; the result's value replaces the cell's value in
 // place (0 for a string result, an error result's value without its mark).
-void BlockFormulas::Modify(CellAddress a) {
-  model::CellStore& cells = sheet_.worksheet().cells;
-  const std::uint8_t* cell = cells.FindCell(a);
-  if (model::RecordKind(cell) != CellKind::Number) return;
+// A protected cell is refused while protection is on, as a store would be,
+// and ends the walk.
+bool BlockFormulas::Modify(BlockOperations& operations, CellAddress a) {
+  model::Worksheet& world = sheet_.worksheet();
+  const std::uint8_t* cell = world.cells.FindCell(a);
+  if (model::RecordKind(cell) != CellKind::Number) return true;
+  if (world.settings.protection && !model::IsUnprotected(model::RecordFormat(cell))) {
+    if (reportError) reportError(model::kErrorProtected);
+    operations.SetErrorStop();
+    return false;
+  }
   evaluator_.SetSubstitutionValue(model::RecordValue(cell));
   const std::uint8_t* result = EvaluateAt(a);
   const real::Real value =
       model::RecordKind(result) == CellKind::TxtForm ? real::Real() : model::RecordValue(result);
-  model::SetRecordValue(cells.FindCell(a), value);
-  sheet_.worksheet().modified = true;
+  model::SetRecordValue(world.cells.FindCell(a), value);
+  world.modified = true;
+  return true;
 }
 
 // Values: formulas become their values; an error keeps kind ERROR with the

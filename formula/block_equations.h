@@ -59,7 +59,7 @@ class BlockFormulas : public BlockFormulaServices {
   // Evaluates the compiled equation at a into work_; returns the record.
   std::uint8_t* EvaluateAt(model::CellAddress a);
   bool Fill(BlockOperations& operations, model::CellAddress a);
-  void Modify(model::CellAddress a);
+  bool Modify(BlockOperations& operations, model::CellAddress a);
   bool Values(BlockOperations& operations, model::CellAddress a);
   bool List(model::CellAddress a);
 

@@ -86,6 +86,19 @@ TEST_F(EquationTest, ModifyChangesNumbersOnly) {
   EXPECT_EQ(Number("A1"), 0);
 }
 
+TEST_F(EquationTest, ModifyRefusesProtectedNumbersUnderProtection) {
+  PutNumber("A1", 3, 0x80);
+  PutNumber("A2", 4);
+  PutNumber("A3", 5, 0x80);
+  sheet.settings.protection = true;
+  EXPECT_FALSE(Modify(Range("A1", "A3"), "=#+1"));
+  EXPECT_EQ(Number("A1"), 4);
+  EXPECT_EQ(Number("A2"), 4);
+  EXPECT_EQ(Number("A3"), 5);  // the walk ended at A2
+  EXPECT_TRUE(ops.ErrorStop());
+  EXPECT_EQ(errors, std::vector<int>{0});
+}
+
 TEST_F(EquationTest, ValuesReplaceFormulasByTheirResults) {
   Enter("A1", "=1/0");
   Enter("A2", "=1+2");
