@@ -99,7 +99,9 @@ void StructureOperations::CopyAlong(Axis axis, const model::Block& source, const
     bool& modified = sheet_.modified;
     for (int s = sourcePages.first; s <= sourcePages.last; ++s) {
       const int offset = s - sourcePages.first;
-      model::CopyWidthPage(sheet_.settings.CurrentView().widths, s, std::min(pages.first + offset, model::kMaxCoordinate),
+      const int first = pages.first + offset;
+      if (first > model::kMaxCoordinate) break;  // the copies of this page fall outside the worksheet
+      model::CopyWidthPage(sheet_.settings.CurrentView().widths, s, first,
                            std::min(pages.last + offset, model::kMaxCoordinate), false, modified);
     }
   }
