@@ -28,6 +28,12 @@ void ModelSheet::WalkBlock(const CellAddress& first, const CellAddress& last, Ce
   });
 }
 
+std::string ModelSheet::DisplayText(const std::uint8_t* record, const CellAddress& address,
+                                    int width) {
+  if (display_text_) return display_text_(record, address, width);
+  return Worksheet::DisplayText(record, address, width);
+}
+
 ReferenceContext ModelSheet::References() {
   return {sheet_.settings.view, sheet_.settings.currentCell, &sheet_.names};
 }

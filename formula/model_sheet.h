@@ -3,6 +3,9 @@
 // selected names from the settings, and the program's random generator.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "formula/worksheet.h"
 #include "model/worksheet.h"
 
@@ -10,7 +13,16 @@ namespace formula {
 
 class ModelSheet : public Worksheet {
  public:
+  // The grid's text of a cell in a column of `width` characters; the
+  // display layer provides it, since it knows the value formats.
+  using DisplayTextSource =
+      std::function<std::string(const std::uint8_t* record, const CellAddress& address, int width)>;
+
   explicit ModelSheet(model::Worksheet& sheet) : sheet_(sheet) {}
+
+  void SetDisplayTextSource(DisplayTextSource source) { display_text_ = std::move(source); }
+  std::string DisplayText(const std::uint8_t* record, const CellAddress& address,
+                          int width) override;
 
   const std::uint8_t* FindCell(const CellAddress& address) override;
   bool RecordsMayMove() override { return sheet_.cells.UsesPool(); }
@@ -26,6 +38,7 @@ class ModelSheet : public Worksheet {
 
  private:
   model::Worksheet& sheet_;
+  DisplayTextSource display_text_;
 };
 
 }  // namespace formula

@@ -504,3 +504,26 @@ TEST_F(EvaluateTest, CodeOneNineNineSearchesAlongPages) {
 
 }  // namespace
 }  // namespace formula
+
+namespace formula {
+namespace {
+
+TEST(DisplayTextSource, StringLookupsCompareWithTheGridText) {
+  testing::TestSheet sheet;
+  sheet.SetNumber(testing::At("A1"), 5);
+  sheet.SetNumber(testing::At("A2"), 7);
+  sheet.SetNumber(testing::At("B1"), 50);
+  sheet.SetNumber(testing::At("B2"), 70);
+  // The grid shows these numbers as currency.
+  sheet.SetDisplayTextSource([](const std::uint8_t* record, const CellAddress&, int width) {
+    EXPECT_EQ(width, 240);
+    return " $" + std::to_string(static_cast<int>(RecordValue(record).ToDouble())) + ".00 ";
+  });
+  std::vector<std::uint8_t> r(kRecordBufferSize, 0);
+  ASSERT_EQ(sheet.Compile("=@VLOOKUP(\"$7.00\",A1..B2,1,0)", testing::At("D1"), r.data()), 0);
+  Evaluator(sheet).Evaluate(r.data(), testing::At("D1"), EvaluationMode::kInBuffer);
+  EXPECT_EQ(RecordValue(r.data()).ToDouble(), 70);
+}
+
+}  // namespace
+}  // namespace formula
