@@ -14,7 +14,7 @@ constexpr int kContentsNumberWidth = 20;
 int EnterCellText(std::string_view text, std::uint8_t* record, const model::CellAddress& target,
                   const CellEntryContext& context) {
   if (!text.empty() && text[0] == '=') {
-    return CompileFormula(text, ToFormulaAddress(target), context.compile, record);
+    return CompileFormula(text, target, context.compile, record);
   }
   model::EnterConstantText(text, record, {context.compile.separators.decimal, context.labelPrefix, context.clock});
   return 0;
@@ -34,7 +34,7 @@ std::string ContentsText(const std::uint8_t* record, const model::CellAddress& a
       break;
   }
   if (model::IsFormulaKind(kind)) {
-    return FormulaText(record, ToFormulaAddress(address), context);
+    return FormulaText(record, address, context);
   }
   return std::string();  // blank and FORMAT cells
 }

@@ -39,7 +39,4 @@ inline constexpr std::uint8_t kMarkedErrorKind = 12;
 std::string ContentsText(const std::uint8_t* record, const model::CellAddress& address,
                          const TextContext& context);
 
-// The same address in the formula engine's terms.
-inline CellAddress ToFormulaAddress(const model::CellAddress& a) { return MakeAddress(a.axis1, a.axis2, a.axis3); }
-
 }  // namespace formula

@@ -1,62 +1,61 @@
 #include "formula/formula_positions.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace formula {
 
 void FormulaPositions::Clear() {
-  for (int brick : occupied_) {
-    brickCount_[static_cast<std::size_t>(brick)] = 0;
+  for (int line : occupied_) {
+    lineCount_[static_cast<std::size_t>(line)] = 0;
+    lineBits_[static_cast<std::size_t>(line >> 6)] = 0;
   }
   occupied_.clear();
   added_.clear();
   positions_.clear();
-  std::fill(brickBits_.begin(), brickBits_.end(), 0);
-  std::fill(clusterBits_.begin(), clusterBits_.end(), 0);
 }
 
 void FormulaPositions::Add(const model::CellAddress& address) { added_.push_back(PackAddress(address)); }
 
 void FormulaPositions::Seal() {
-  if (brickCount_.empty()) {
-    brickCount_.assign(kBrickCount, 0);
-    brickStart_.assign(kBrickCount, 0);
-    brickBits_.assign(kBrickCount / 64, 0);
-    clusterBits_.assign(kClusterCount / 64, 0);
+  if (lineCount_.empty()) {
+    lineCount_.assign(kLineCount, 0);
+    lineStart_.assign(kLineCount, 0);
+    lineBits_.assign(kLineCount / 64, 0);
   }
-  // Counting sort by brick: count, give each occupied brick its start, place.
+  // Counting sort by line: count, give each occupied line its start, place.
   for (PackedAddress p : added_) {
-    const model::CellAddress a = UnpackAddress(p);
-    const int brick = BrickOf(a.axis1, a.axis2, a.axis3);
-    if (brickCount_[static_cast<std::size_t>(brick)]++ == 0) {
-      occupied_.push_back(brick);
-      Set(brickBits_, brick);
-      Set(clusterBits_, ClusterOf(a.axis1, a.axis2, a.axis3));
+    const int line = LineOf(p);
+    if (lineCount_[static_cast<std::size_t>(line)]++ == 0) {
+      occupied_.push_back(line);
+      lineBits_[static_cast<std::size_t>(line >> 6)] |= std::uint64_t{1} << (line & 63);
     }
   }
   std::uint32_t next = 0;
-  for (int brick : occupied_) {
-    brickStart_[static_cast<std::size_t>(brick)] = next;
-    next += brickCount_[static_cast<std::size_t>(brick)];
+  for (int line : occupied_) {
+    lineStart_[static_cast<std::size_t>(line)] = next;
+    next += lineCount_[static_cast<std::size_t>(line)];
   }
   positions_.resize(added_.size());
   for (PackedAddress p : added_) {
-    const model::CellAddress a = UnpackAddress(p);
-    positions_[brickStart_[static_cast<std::size_t>(BrickOf(a.axis1, a.axis2, a.axis3))]++] = p;
+    positions_[lineStart_[static_cast<std::size_t>(LineOf(p))]++] = p;
   }
-  // Placing advanced each start to the brick's end; step back.
-  for (int brick : occupied_) {
-    brickStart_[static_cast<std::size_t>(brick)] -= brickCount_[static_cast<std::size_t>(brick)];
+  // Placing advanced each start to the line's end; step back and order the
+  // line along axis 1.
+  for (int line : occupied_) {
+    std::uint32_t& start = lineStart_[static_cast<std::size_t>(line)];
+    start -= lineCount_[static_cast<std::size_t>(line)];
+    std::sort(positions_.begin() + start, positions_.begin() + start + lineCount_[static_cast<std::size_t>(line)]);
   }
 }
 
-void FormulaPositions::FindInBrick(int brick, const model::Block& block, std::vector<PackedAddress>& out) const {
-  const std::uint32_t start = brickStart_[static_cast<std::size_t>(brick)];
-  const std::uint32_t end = start + brickCount_[static_cast<std::size_t>(brick)];
-  for (std::uint32_t i = start; i < end; ++i) {
-    if (model::BlockContains(block, UnpackAddress(positions_[i]))) {
-      out.push_back(positions_[i]);
-    }
+void FormulaPositions::FindInLine(int line, int first1, int last1, std::vector<PackedAddress>& out) const {
+  const auto begin = positions_.begin() + lineStart_[static_cast<std::size_t>(line)];
+  const auto end = begin + lineCount_[static_cast<std::size_t>(line)];
+  const PackedAddress base = LineBase(line);
+  for (auto it = std::lower_bound(begin, end, base | static_cast<PackedAddress>(first1));
+       it != end && *it <= (base | static_cast<PackedAddress>(last1)); ++it) {
+    out.push_back(*it);
   }
 }
 
@@ -64,37 +63,23 @@ void FormulaPositions::Find(const model::Block& block, std::vector<PackedAddress
   if (positions_.empty()) {
     return;
   }
-  const std::size_t begin = out.size();
   const model::CellAddress& f = block.first;
   const model::CellAddress& l = block.last;
-  for (int c3 = f.axis3 >> kClusterShift; c3 <= l.axis3 >> kClusterShift; ++c3) {
-    for (int c2 = f.axis2 >> kClusterShift; c2 <= l.axis2 >> kClusterShift; ++c2) {
-      for (int c1 = f.axis1 >> kClusterShift; c1 <= l.axis1 >> kClusterShift; ++c1) {
-        if (!Test(clusterBits_, (c3 * kClustersPerAxis + c2) * kClustersPerAxis + c1)) {
-          continue;
-        }
-        // The bricks of this cluster that the block touches.
-        constexpr int kPer = 1 << (kClusterShift - kBrickShift);
-        const int b3from = std::max(c3 * kPer, f.axis3 >> kBrickShift);
-        const int b3to = std::min(c3 * kPer + kPer - 1, l.axis3 >> kBrickShift);
-        const int b2from = std::max(c2 * kPer, f.axis2 >> kBrickShift);
-        const int b2to = std::min(c2 * kPer + kPer - 1, l.axis2 >> kBrickShift);
-        const int b1from = std::max(c1 * kPer, f.axis1 >> kBrickShift);
-        const int b1to = std::min(c1 * kPer + kPer - 1, l.axis1 >> kBrickShift);
-        for (int b3 = b3from; b3 <= b3to; ++b3) {
-          for (int b2 = b2from; b2 <= b2to; ++b2) {
-            for (int b1 = b1from; b1 <= b1to; ++b1) {
-              const int brick = (b3 * kBricksPerAxis + b2) * kBricksPerAxis + b1;
-              if (Test(brickBits_, brick)) {
-                FindInBrick(brick, block, out);
-              }
-            }
-          }
-        }
+  for (int a3 = f.axis3; a3 <= l.axis3; ++a3) {
+    // The block's lines on this axis-3 plane are consecutive line numbers.
+    const int from = LineOf(f.axis2, a3);
+    const int to = LineOf(l.axis2, a3);
+    for (int word = from >> 6; word <= to >> 6; ++word) {
+      std::uint64_t bits = lineBits_[static_cast<std::size_t>(word)];
+      if (word == from >> 6) bits &= ~std::uint64_t{0} << (from & 63);
+      if (word == to >> 6 && (to & 63) != 63) bits &= (std::uint64_t{1} << ((to & 63) + 1)) - 1;
+      while (bits != 0) {
+        const int line = word * 64 + std::countr_zero(bits);
+        bits &= bits - 1;
+        FindInLine(line, f.axis1, l.axis1, out);
       }
     }
   }
-  std::sort(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end());
 }
 
 }  // namespace formula

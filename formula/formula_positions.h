@@ -3,11 +3,11 @@
 // formula cells of a referenced block without visiting its empty or
 // constant positions.
 //
-// Positions are grouped in bricks of 8 x 8 x 8 cells, and bricks in
-// clusters of 8 x 8 x 8 bricks; an occupancy bit per brick and per cluster
-// lets a query skip the empty parts of a block in large steps. A query costs
-// the clusters and occupied bricks the block touches, plus the formula
-// cells in those bricks.
+// Positions are grouped by line (the cells along axis 1 at one axis 2 and
+// axis 3), each line in ascending order, with an occupancy bit per line. A
+// query reads the bits of the block's lines 64 at a time and, in each
+// occupied line, only the formula cells that lie in the block's span of
+// axis 1, so the result comes out in scan order without sorting.
 #pragma once
 
 #include <cstdint>
@@ -54,32 +54,26 @@ class FormulaPositions {
   std::size_t size() const { return positions_.size(); }
 
  private:
-  static constexpr int kBrickShift = 3;    // 8 cells per axis
-  static constexpr int kClusterShift = 6;  // 8 bricks per axis
-  static constexpr int kBricksPerAxis = model::kAxisSize >> kBrickShift;
-  static constexpr int kClustersPerAxis = model::kAxisSize >> kClusterShift;
-  static constexpr int kBrickCount = kBricksPerAxis * kBricksPerAxis * kBricksPerAxis;
-  static constexpr int kClusterCount = kClustersPerAxis * kClustersPerAxis * kClustersPerAxis;
-
-  static int BrickOf(int a1, int a2, int a3) {
-    return ((a3 >> kBrickShift) * kBricksPerAxis + (a2 >> kBrickShift)) * kBricksPerAxis + (a1 >> kBrickShift);
+  // A line is the run of cells along axis 1 at one (axis 2, axis 3).
+  static constexpr int kLineCount = model::kAxisSize * model::kAxisSize;
+  static int LineOf(int a2, int a3) { return a3 * model::kAxisSize + a2; }
+  static int LineOf(PackedAddress p) {
+    return LineOf(static_cast<int>((p >> kPackedAxisBits) & kPackedAxisMask), static_cast<int>(p >> (2 * kPackedAxisBits)));
   }
-  static int ClusterOf(int a1, int a2, int a3) {
-    return ((a3 >> kClusterShift) * kClustersPerAxis + (a2 >> kClusterShift)) * kClustersPerAxis +
-           (a1 >> kClusterShift);
+  // The packed address of the line's cell at axis 1 = 0.
+  static PackedAddress LineBase(int line) {
+    return PackAddress({0, static_cast<std::int16_t>(line % model::kAxisSize),
+                        static_cast<std::int16_t>(line / model::kAxisSize)});
   }
-  static bool Test(const std::vector<std::uint64_t>& bits, int n) { return (bits[n >> 6] >> (n & 63)) & 1; }
-  static void Set(std::vector<std::uint64_t>& bits, int n) { bits[n >> 6] |= std::uint64_t{1} << (n & 63); }
 
-  void FindInBrick(int brick, const model::Block& block, std::vector<PackedAddress>& out) const;
+  void FindInLine(int line, int first1, int last1, std::vector<PackedAddress>& out) const;
 
-  std::vector<PackedAddress> added_;      // in the order added
-  std::vector<PackedAddress> positions_;  // grouped by brick after Seal
-  std::vector<int> occupied_;             // bricks holding at least one position
-  std::vector<std::uint32_t> brickCount_; // per brick; zero outside occupied_
-  std::vector<std::uint32_t> brickStart_; // per occupied brick: first index in positions_
-  std::vector<std::uint64_t> brickBits_;
-  std::vector<std::uint64_t> clusterBits_;
+  std::vector<PackedAddress> added_;       // in the order added
+  std::vector<PackedAddress> positions_;   // by line, each line ascending, after Seal
+  std::vector<int> occupied_;              // lines holding at least one position
+  std::vector<std::uint32_t> lineCount_;   // per line; zero outside occupied_
+  std::vector<std::uint32_t> lineStart_;   // per occupied line: first index in positions_
+  std::vector<std::uint64_t> lineBits_;    // one bit per occupied line
 };
 
 }  // namespace formula

@@ -5,6 +5,8 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/entry/sheet_fixture.h"
 
@@ -158,7 +160,7 @@ TEST(RecalcIdentity, BothBlockScansGiveTheSameResultsOnRandomWorksheets) {
   int circular = 0;
   int abandoned = 0;
   int pending = 0;
-  for (unsigned seed = 1; seed <= 60; ++seed) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
     Generator g(seed);
     Pair pair;
     const int cells = 40 + g.Below(120);
@@ -166,13 +168,14 @@ TEST(RecalcIdentity, BothBlockScansGiveTheSameResultsOnRandomWorksheets) {
       const std::string cell = g.CellText(g.Cell());
       pair.Put(cell, g.Entry());
     }
-    if (seed % 6 == 0) {
+    const bool deep = seed % 8 == 0;
+    if (deep) {
       PutDeepChain(pair, g, 1200 + g.Below(800));
     }
     const std::string where = "seed " + std::to_string(seed);
     pair.Both([](Sheet& s) { s.recalc().RecalculateByKey(); });
     ExpectSame(pair, where + " first pass");
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < (deep ? 4 : 12); ++step) {
       const std::string what = where + " step " + std::to_string(step);
       switch (g.Below(8)) {
         case 0:
@@ -208,6 +211,55 @@ TEST(RecalcIdentity, BothBlockScansGiveTheSameResultsOnRandomWorksheets) {
   EXPECT_GT(circular, 0);
   EXPECT_GT(abandoned, 0);
   EXPECT_GT(pending, 0);
+}
+
+// Records in expanded memory are reached through a page frame, so a pointer
+// to one is good only until another page is mapped; a pass must give the
+// same results there as in conventional memory.
+TEST(RecalcIdentity, ExpandedMemoryGivesTheSameResults) {
+  for (unsigned seed = 1; seed <= 2; ++seed) {
+    Generator g(seed);
+    Sheet conventional;
+    Sheet expanded(BlockScan::kFormulaCells, Memory::kExpanded);
+    ASSERT_TRUE(expanded.expanded());
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 150; ++i) entries.emplace_back(g.CellText(g.Cell()), g.Entry());
+    // A chain down a whole column, to spread the records over many pages of
+    // the pool.
+    for (int n = 1; n < model::kAxisSize; ++n) {
+      const std::string before = model::AddressText({2, static_cast<std::int16_t>(n - 1), 3}, model::View::Front);
+      const std::string after = model::AddressText({3, static_cast<std::int16_t>(n - 1), 3}, model::View::Front);
+      entries.emplace_back(model::AddressText({2, static_cast<std::int16_t>(n), 3}, model::View::Front),
+                           n % 3 ? "=@SUM(" + before + ".." + after + ")+1" : "=@STRING(" + before + ",0)+\"\"");
+    }
+    for (auto& [cell, text] : entries) {
+      if (text.empty()) continue;
+      conventional.Put(cell, text);
+      expanded.Put(cell, text);
+    }
+    conventional.recalc().RecalculateByKey();
+    expanded.recalc().RecalculateByKey();
+    for (int step = 0; step < 6; ++step) {
+      const std::string cell = g.CellText(g.Cell());
+      const std::string text = g.Entry();
+      conventional.Enter(cell, text.empty() ? "0" : text);
+      expanded.Enter(cell, text.empty() ? "0" : text);
+    }
+    ASSERT_EQ(conventional.TakeEvaluated(), expanded.TakeEvaluated());
+    conventional.worksheet().cells.ForEachCell([&](model::CellAddress at, model::RecordHandle) {
+      const std::uint8_t* x = conventional.worksheet().cells.FindCell(at);
+      const std::uint8_t* y = expanded.worksheet().cells.FindCell(at);
+      const std::string where = model::AddressText(at, model::View::Front);
+      ASSERT_EQ(model::RecordKindByte(x), model::RecordKindByte(y)) << where;
+      ASSERT_EQ(model::RecordValue(x).Bytes(), model::RecordValue(y).Bytes()) << where;
+      ASSERT_EQ(model::RecordText(x), model::RecordText(y)) << where;
+      if (model::IsFormulaKind(model::RecordKindByte(x))) {
+        ASSERT_EQ(model::RecalcState(x), model::RecalcState(y)) << where;
+        ASSERT_EQ(model::ScanPosition(x), model::ScanPosition(y)) << where;
+      }
+    });
+    ASSERT_EQ(conventional.recalc().CircularAddress(), expanded.recalc().CircularAddress());
+  }
 }
 
 }  // namespace

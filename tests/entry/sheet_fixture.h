@@ -8,50 +8,40 @@
 
 #include "formula/cell_entry.h"
 #include "formula/evaluator.h"
+#include "formula/model_sheet.h"
 #include "formula/recalc.h"
-#include "formula/worksheet.h"
 #include "model/address_text.h"
 #include "model/cell_record.h"
-#include "model/random.h"
 #include "model/worksheet.h"
+#include "platform/ems_driver.h"
 
 namespace entry_test {
 
-inline model::CellAddress ToModelAddress(const formula::CellAddress& a) {
-  model::CellAddress result;
-  for (int axis = 0; axis < model::kAxisCount; ++axis) result.Set(axis, formula::Coord(a, axis));
-  return result;
-}
-
-// The formula engine's view of the cell store.
-class StoreSheet : public formula::Worksheet {
- public:
-  explicit StoreSheet(model::Worksheet& sheet) : sheet_(sheet) {}
-
-  const std::uint8_t* FindCell(const formula::CellAddress& address) override {
-    return sheet_.cells.FindCell(ToModelAddress(address));
-  }
-  bool StoreRewritten(const formula::CellAddress& address, const std::uint8_t* record) override {
-    sheet_.cells.SetKeepChainPosition(true);
-    sheet_.cells.SetProtectionOverride(true);
-    const bool stored = sheet_.cells.StoreCell(ToModelAddress(address), record);
-    sheet_.cells.SetKeepChainPosition(false);
-    sheet_.cells.SetProtectionOverride(false);
-    return stored;
-  }
-  formula::ReferenceContext References() override { return {}; }
-  real::Real NextRandom() override { return real::Real::FromDouble(model::NextRandom()); }
-
- private:
-  model::Worksheet& sheet_;
-};
+enum class Memory { kConventional, kExpanded };
 
 class Sheet {
  public:
-  explicit Sheet(formula::BlockScan scan = formula::BlockScan::kFormulaCells)
+  // Expanded memory installs the emulated driver; only one such sheet may
+  // exist at a time.
+  explicit Sheet(formula::BlockScan scan = formula::BlockScan::kFormulaCells,
+                 Memory memory = Memory::kConventional)
       : recalc_(sheet_.cells, sheet_.settings, sheet_.modified, Hooks()) {
     recalc_.SetScan(scan);
+    if (memory == Memory::kExpanded) {
+      expanded_ = platform::InstallEmsDevice(kPoolPages) && sheet_.pool.Setup(kPoolPages);
+    }
   }
+  ~Sheet() {
+    if (expanded_) {
+      sheet_.cells.EraseAll();
+      sheet_.pool.Release();
+      platform::RemoveEmsDevice();
+    }
+  }
+  Sheet(const Sheet&) = delete;
+  Sheet& operator=(const Sheet&) = delete;
+
+  bool expanded() const { return expanded_ && sheet_.cells.UsesPool(); }
 
   static model::CellAddress At(std::string_view text) {
     model::AddressReading reading;
@@ -81,7 +71,7 @@ class Sheet {
       return error;
     }
     if (model::IsFormulaKind(model::RecordKindByte(buffer.data()))) {
-      evaluator_.Evaluate(buffer.data(), formula::ToFormulaAddress(at), formula::EvaluationMode::kInBuffer,
+      evaluator_.Evaluate(buffer.data(), at, formula::EvaluationMode::kInBuffer,
                           model::kMaxRecordSize);
     }
     sheet_.cells.StoreCell(at, buffer.data());
@@ -121,7 +111,7 @@ class Sheet {
     formula::Recalculation::Hooks hooks;
     hooks.evaluate = [this](const model::CellAddress& own) {
       evaluated_.push_back(own);
-      evaluator_.Evaluate(sheet_.cells.FindCell(own), formula::ToFormulaAddress(own),
+      evaluator_.Evaluate(sheet_.cells.FindCell(own), own,
                           formula::EvaluationMode::kInPlace);
     };
     hooks.wait = [this](bool shown) { (shown ? waitsShown_ : waitsRemoved_)++; };
@@ -146,8 +136,11 @@ class Sheet {
     return context;
   }
 
+  static constexpr int kPoolPages = 64;
+
   model::Worksheet sheet_;
-  StoreSheet engineView_{sheet_};
+  bool expanded_ = false;
+  formula::ModelSheet engineView_{sheet_};
   formula::Evaluator evaluator_{engineView_};
   formula::Recalculation recalc_;
   std::vector<model::CellAddress> evaluated_;
