@@ -39,4 +39,8 @@ inline constexpr std::uint8_t kMarkedErrorKind = 12;
 std::string ContentsText(const std::uint8_t* record, const model::CellAddress& address,
                          const TextContext& context);
 
+// The formula engine now uses the model's address type; kept for callers
+// written when the two differed.
+inline CellAddress ToFormulaAddress(const model::CellAddress& a) { return a; }
+
 }  // namespace formula
