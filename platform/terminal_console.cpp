@@ -37,10 +37,11 @@ constexpr int kDefaultEscDelayMs = 100;  // ESCDELAY in the environment override
 // Without a live shift state, a key's modifiers count as held this long.
 constexpr auto kDerivedShiftHold = std::chrono::milliseconds(400);
 
-// xterm mouse reporting: button presses and releases, motion while a button
-// is down, in the SGR encoding (no 223-column limit).
-constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// xterm mouse reporting: button presses and releases and every movement
+// (the mouse moves the pointer even with no button down), in the SGR
+// encoding (no 223-column limit).
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 
 // The text colours of the screen (blue = 1, green = 2, ... as the adapter
 // numbers them) as the terminal's colour numbers.

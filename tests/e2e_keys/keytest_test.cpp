@@ -128,8 +128,10 @@ TEST_F(KeyTest, StopSignalsEndTheRunAndGiveTheTerminalBack) {
     int code = -1;
     ASSERT_TRUE(session.WaitForExit(10000, &code)) << signal_number;
     EXPECT_EQ(code, 0) << signal_number;
-    // The full-screen display is gone: the terminal shows its own screen again.
+    // The full-screen display is gone: the terminal shows its own screen again,
+    // and reports no more mouse actions.
     EXPECT_EQ(session.ScreenText().find("Esc Esc"), std::string::npos) << session.ScreenText();
+    EXPECT_EQ(session.MouseMode(), 0);
   }
 }
 
@@ -169,6 +171,7 @@ TEST_F(KeyTest, SmallTerminalShowsAMessageUntilEnlarged) {
 TEST_F(KeyTest, MouseReportsShowPositionAndButtons) {
   Open("xterm-256color");
   ASSERT_TRUE(session_.WaitForText("Mouse: column 1, row 1"));
+  EXPECT_EQ(session_.MouseMode(), 3);  // every movement is reported
   ASSERT_TRUE(session_.Send("\x1b[<0;10;5M"));
   ASSERT_TRUE(session_.WaitForText("Mouse: column 10, row 5, left")) << session_.ScreenText();
   ASSERT_TRUE(session_.Send("\x1b[<2;12;6M\x1b[<0;12;6m"));
@@ -176,6 +179,8 @@ TEST_F(KeyTest, MouseReportsShowPositionAndButtons) {
   ASSERT_TRUE(session_.Send("\x1b[<2;12;6m"));
   ASSERT_TRUE(session_.WaitUntil([&] { return session_.ScreenLines()[8].find("row 6 ") != std::string::npos; }))
       << session_.ScreenText();
+  ASSERT_TRUE(session_.Send("\x1b[<35;30;9M"));  // moved with no button down
+  ASSERT_TRUE(session_.WaitForText("Mouse: column 30, row 9 ")) << session_.ScreenText();
   LeaveWithEscEsc();
 }
 

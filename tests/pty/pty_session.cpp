@@ -44,6 +44,7 @@ struct PtySession::Terminal {
   int bells = 0;
   bool cursor_visible = true;
   int cursor_shape = 0;
+  int mouse_mode = 0;
 
   static int Bell(void* user) {
     ++static_cast<Terminal*>(user)->bells;
@@ -54,6 +55,7 @@ struct PtySession::Terminal {
     auto* self = static_cast<Terminal*>(user);
     if (property == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean != 0;
     if (property == VTERM_PROP_CURSORSHAPE) self->cursor_shape = value->number;
+    if (property == VTERM_PROP_MOUSE) self->mouse_mode = value->number;
     return 1;
   }
 
@@ -269,6 +271,8 @@ int PtySession::CursorRow() const {
 bool PtySession::CursorVisible() const { return terminal_ != nullptr && terminal_->cursor_visible; }
 
 int PtySession::CursorShape() const { return terminal_ != nullptr ? terminal_->cursor_shape : 0; }
+
+int PtySession::MouseMode() const { return terminal_ != nullptr ? terminal_->mouse_mode : 0; }
 
 int PtySession::Bells() const { return terminal_ != nullptr ? terminal_->bells : 0; }
 

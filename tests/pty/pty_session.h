@@ -86,6 +86,9 @@ class PtySession {
   int CursorRow() const;
   bool CursorVisible() const;
   int CursorShape() const;
+  // The mouse reporting the program asked for: 0 none, 1 clicks, 2 clicks
+  // and drags, 3 every movement.
+  int MouseMode() const;
   // Bells the program has rung so far.
   int Bells() const;
   // Bytes the program has written to the terminal so far.
