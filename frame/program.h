@@ -5,7 +5,9 @@
 // the dispatcher, the prompts and the help viewer work on it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "frame/key_source.h"
 #include "frame/modules/program_state.h"
@@ -33,6 +35,8 @@ struct Program {
   modules::ProgramState state;
   KeySource keys;
   ReadyState ready;
+  // Installed by start-up; run newest first when the program ends.
+  std::vector<std::function<void()>> exit_steps;
 
   // Shorthands.
   model::Worksheet& Worksheet() { return state.worksheet; }

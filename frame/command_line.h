@@ -1,0 +1,47 @@
+// The command line of tblite. The program's own arguments: "/U" or "-U"
+// followed by a directory names the user directory; any other argument that
+// starts with "-" (or with "/" and holds no further "/", as a switch does)
+// is ignored; any other argument names the worksheet to retrieve, the last
+// one counting. The run switches for headless use and diagnostics are read
+// beside them:
+//
+//   --headless            virtual screen, no terminal
+//   --lines 25|43|50      screen lines of the headless screen
+//   --keys TEXT           key text typed in order before the keyboard
+//   --keys-file FILE      the same from a file
+//   --screen-out FILE     the final screen, one line of 80 characters a row
+//   --cells-out FILE      every non-empty cell, one line each
+//   --version, --keytest
+//
+// "-" as FILE names standard output (standard input for --keys-file).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace frame {
+
+struct RunOptions {
+  bool headless = false;
+  int lines = 25;
+  bool lines_given = false;
+  std::string keys;  // key text, --keys and --keys-file in the order given
+  std::string screen_out;
+  std::string cells_out;
+  bool version = false;
+  bool keytest = false;
+  // The program's own arguments, in order: switches and file names.
+  std::vector<std::string> arguments;
+};
+
+// Reads the arguments after the program name. False, with `error` set, when
+// a run switch lacks its value, --lines is not 25, 43 or 50, or a key file
+// cannot be read.
+bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& options, std::string& error);
+
+// What one of the program's own arguments is.
+enum class ArgumentKind { kUserDirectory, kIgnoredSwitch, kFileName };
+// For kUserDirectory, `directory` receives the text after "/U" or "-U".
+ArgumentKind ClassifyArgument(const std::string& argument, std::string& directory);
+
+}  // namespace frame

@@ -1,0 +1,70 @@
+#include "frame/locate_file.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/file_services.h"
+#include "ui/path_utils.h"
+
+namespace frame {
+
+std::string OwnProgramPath() {
+  char buffer[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return {};
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+SearchPlaces ProcessSearchPlaces() {
+  SearchPlaces places;
+  places.program_path = OwnProgramPath();
+  if (const char* path = std::getenv("PATH")) places.path_variable = path;
+  return places;
+}
+
+bool FileExists(std::string_view name) {
+  const std::optional<std::string> found = platform::FindExisting(name);
+  if (!found) return false;
+  std::ifstream file(*found, std::ios::binary);
+  return file.good();
+}
+
+namespace {
+
+bool TryCandidate(const std::string& candidate, std::string& full_name) {
+  if (!FileExists(candidate)) return false;
+  const std::optional<std::string> found = platform::FindExisting(candidate);
+  full_name = ui::FullPathName(found ? *found : candidate).str();
+  return true;
+}
+
+std::string InDirectory(std::string_view directory, std::string_view name) {
+  std::string candidate = ui::AddBackslash(directory).str();
+  candidate += name;
+  return candidate;
+}
+
+}  // namespace
+
+bool LocateFile(std::string_view name, const SearchPlaces& places, std::string& full_name) {
+  if (TryCandidate(std::string(name), full_name)) return true;
+  if (!places.program_path.empty()) {
+    const ui::ShortString directory = ui::JustPathName(places.program_path);
+    if (TryCandidate(InDirectory(directory.view(), name), full_name)) return true;
+  }
+  std::string_view path = places.path_variable;
+  while (!path.empty()) {
+    const std::size_t end = path.find_first_of(":;");
+    const std::string_view element = path.substr(0, end);
+    path = end == std::string_view::npos ? std::string_view() : path.substr(end + 1);
+    if (element.empty()) continue;
+    if (TryCandidate(InDirectory(element, name), full_name)) return true;
+  }
+  full_name = std::string(name);
+  return false;
+}
+
+}  // namespace frame
