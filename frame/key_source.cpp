@@ -133,6 +133,11 @@ bool KeySource::MouseButtons(platform::KeyPair& key) {
 }
 
 bool KeySource::WaitForKeyOrMouse(platform::KeyPair& key) {
+  if (!type_ahead_.empty()) {
+    key = type_ahead_.front();
+    type_ahead_.pop_front();
+    return true;
+  }
   const platform::MouseState reference = console_.Mouse();
   for (;;) {
     WatchCtrl();

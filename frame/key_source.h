@@ -14,7 +14,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <vector>
 
 #include "display/error_box.h"
 #include "platform/console.h"
@@ -36,12 +38,16 @@ class KeySource {
 
   KeySource(platform::Console& console, display::MouseTable& mouse_table);
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  const Hooks& GetHooks() const { return hooks_; }
 
   // The next key; false when the input has ended for good.
   bool ReadKey(platform::KeyPair& key);
   // The menu key reader: help is not allowed while it reads (menus take F1
   // as an exit key); the pair comes back folded into one key code.
   bool ReadMenuKey(std::uint8_t& code);
+
+  // Keys typed ahead of the keyboard: read as if typed, before it.
+  void TypeAhead(const std::vector<platform::KeyPair>& keys) { type_ahead_.insert(type_ahead_.end(), keys.begin(), keys.end()); }
 
   // Playback off, queue empty, index 1, macro keys enabled.
   void ResetKeySource();
@@ -81,6 +87,7 @@ class KeySource {
   display::MouseTable& mouse_table_;
   Hooks hooks_;
   std::array<platform::KeyPair, kKeyQueueSize> queue_{};
+  std::deque<platform::KeyPair> type_ahead_;
   std::size_t count_ = 0;
   std::size_t index_ = 1;
   bool playback_ = false;

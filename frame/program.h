@@ -14,6 +14,10 @@
 #include "model/cell_types.h"
 #include "platform/console.h"
 
+namespace display {
+class WorksheetGrid;
+}
+
 namespace frame {
 
 // Kept by the ready state between turns.
@@ -28,6 +32,7 @@ struct ReadyState {
 
 struct Program {
   explicit Program(platform::Console& screen);
+  ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -35,6 +40,8 @@ struct Program {
   modules::ProgramState state;
   KeySource keys;
   ReadyState ready;
+  // The worksheet window, made once the configuration is read.
+  std::unique_ptr<display::WorksheetGrid> grid;
   // Installed by start-up; run newest first when the program ends.
   std::vector<std::function<void()>> exit_steps;
 

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
+#include "frame/command_line.h"
+#include "frame/run.h"
 #include "macro/key_names.h"
 #include "platform/console.h"
 #include "platform/terminal_console.h"
@@ -147,13 +150,16 @@ int RunKeyTest() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("tblite %s\n", TBLITE_VERSION);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--keytest") == 0) return RunKeyTest();
+  frame::RunOptions options;
+  std::string error;
+  if (!frame::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "tblite: %s\n", error.c_str());
+    return 2;
   }
-  std::fprintf(stderr, "tblite: the spreadsheet is not built yet; try --version or --keytest\n");
-  return 1;
+  if (options.version) {
+    std::printf("tblite %s\n", TBLITE_VERSION);
+    return 0;
+  }
+  if (options.keytest) return RunKeyTest();
+  return frame::RunSpreadsheet(options);
 }

@@ -26,6 +26,7 @@
 #include "display/error_box.h"
 #include "display/text_window.h"
 #include "display/value_format.h"
+#include "formula/block_ops.h"
 #include "formula/cell_entry.h"
 #include "formula/evaluator.h"
 #include "formula/formula_text.h"
@@ -112,6 +113,8 @@ struct ProgramState {
   formula::ModelSheet engine_sheet{worksheet};
   formula::Evaluator evaluator{engine_sheet};
   formula::Recalculation recalc;
+  // The block walks of the block commands, search and replace and extract.
+  formula::BlockOperations block_operations{worksheet};
   // Where NOW, TODAY and date entry read the date and time.
   std::function<formula::DateTime()> clock;
 

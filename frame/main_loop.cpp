@@ -1,0 +1,213 @@
+#include "frame/main_loop.h"
+
+#include <algorithm>
+#include <array>
+
+#include "display/grid.h"
+#include "display/screen_layout.h"
+#include "frame/dispatcher.h"
+#include "frame/entry_line.h"
+#include "frame/pointer_movement.h"
+#include "frame/ready_screen.h"
+#include "frame/store_entry.h"
+#include "macro/key_names.h"
+#include "model/cell_record.h"
+#include "ui/menu_keys.h"
+
+namespace frame {
+
+namespace {
+
+constexpr std::uint8_t kRightButtonCode = 26;
+constexpr int kShortScreenLines = 25;
+constexpr int kLongScreenLines = 50;
+constexpr int kDeepTitlesRows = 20;
+constexpr int kDeepTitlesError = 21;
+
+constexpr display::MouseTable kWorksheetMouse{
+    25, 7, {platform::KeyPair{'/', false}, platform::KeyPair{kRightButtonCode, true}, platform::KeyPair{27, false}}};
+constexpr display::MouseTable kMenuMouse{
+    25, 2000, {platform::KeyPair{13, false}, platform::KeyPair{27, false}, platform::KeyPair{8, false}}};
+
+// Groups after which the main loop runs a full recalculation.
+constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 13> kRecalcGroups{{
+    {0x09, 0x0A}, {0x10, 0x11}, {0x13, 0x14}, {0x16, 0x16}, {0x1D, 0x1E}, {0x28, 0x2A}, {0x34, 0x38},
+    {0x3A, 0x3E}, {0x40, 0x44}, {0x49, 0x49}, {0x57, 0x57}, {0x61, 0x64}, {0x68, 0x68},
+}};
+constexpr std::uint8_t kRecalcSettingsGroup = 0x59;
+
+constexpr bool IsFunctionKey(platform::KeyPair key) {
+  return key.extended && ((key.code >= 0x3B && key.code <= 0x44) || (key.code >= 0x5E && key.code <= 0x67));
+}
+
+std::uint8_t EntryColour(Program& program) { return program.state.config.GetScreenColours()[display::kWorksheetColour]; }
+
+void FullRecalculation(Program& program) {
+  program.state.recalc.Recalculate(program.state.CurrentCell(), false);
+}
+
+// Edits and stores the text of the current cell until it is stored or the
+// edit is cancelled; a formula that does not compile opens the editor again
+// at the failing character.
+void EditAndStore(Program& program, std::string text, int cursor, bool entry_mode) {
+  const model::CellAddress address = program.state.CurrentCell();
+  EntryLineOptions options;
+  options.entry_mode = entry_mode;
+  options.colour = EntryColour(program);
+  for (;;) {
+    const EntryLineResult result = EditEntryLine(program, text, cursor, options);
+    if (result.cancelled) return;
+    const int error = StoreEntryText(program, address, text);
+    if (error == 0) {
+      if (EndsEntry(result.end_key)) MovePointer(program, result.end_key);
+      RecalculateAfterEntry(program, address);
+      return;
+    }
+    cursor = error - 1;
+    options.entry_mode = false;
+  }
+}
+
+void EditCurrentCell(Program& program) {
+  modules::ProgramState& state = program.state;
+  const model::CellAddress current = state.CurrentCell();
+  const std::uint8_t* record = state.worksheet.cells.FindCell(current);
+  if (model::RecordKindByte(record) == 0) return;
+  state.SetHelpTopic(kEditHelpTopic);
+  program.ready.editing = true;
+  WriteIndicators(program);
+  EditAndStore(program, state.ContentsText(record, current), 0, false);
+  program.ready.editing = false;
+}
+
+// Switches between the short and the long screen, keeping the pointer's row
+// on screen.
+void ToggleLongScreen(Program& program) {
+  platform::ScreenGrid& screen = program.Screen();
+  const int lines = screen.Lines() == kShortScreenLines ? kLongScreenLines : kShortScreenLines;
+  if (!program.console.SetLines(lines)) return;
+  model::WorksheetSettings& settings = program.Settings();
+  display::WorksheetGrid& grid = *program.state.grid;
+  if (lines != kShortScreenLines) {
+    const int past = grid.LastVisibleRow() - model::kMaxCoordinate;
+    if (past > 0) settings.firstRow = static_cast<std::int16_t>(std::max(0, settings.firstRow - past));
+  } else {
+    model::ViewTitles& titles = settings.CurrentView().titles;
+    if (titles.on && model::RowOf(titles.corner, settings.view) - model::RowOf(titles.origin, settings.view) >=
+                         kDeepTitlesRows) {
+      grid.ToggleTitles();
+      program.state.ReportError(kDeepTitlesError);
+    }
+  }
+  const int row = model::RowOf(settings.currentCell, settings.view);
+  if (row > grid.LastVisibleRow()) {
+    settings.firstRow = static_cast<std::int16_t>(settings.firstRow + (row - grid.LastVisibleRow()));
+  }
+}
+
+void FunctionKeyAction(Program& program, platform::KeyPair key) {
+  modules::ProgramState& state = program.state;
+  if (key == macro::kKeyF2) {
+    EditCurrentCell(program);
+  } else if (key == macro::kKeyF9) {
+    state.recalc.RecalculateByKey();
+  } else if (key == macro::ExtendedKeyNamed("^F7")) {
+    ToggleLongScreen(program);
+  } else if (key == macro::ExtendedKeyNamed("^F8")) {
+    if (state.entries.status) state.entries.status();
+  } else if (key == macro::ExtendedKeyNamed("^F9")) {
+    program.ready.enter_move = !program.ready.enter_move;
+  }
+}
+
+bool IsEntryCharacter(std::uint8_t code) {
+  return (code >= 0x20 && code <= 0x2E) || (code >= 0x30 && code <= 0x7E) || (code >= 0x80 && code <= 0xFE);
+}
+
+}  // namespace
+
+bool RecalculatesAfter(std::uint8_t group) {
+  for (const auto& [first, last] : kRecalcGroups) {
+    if (group >= first && group <= last) return true;
+  }
+  return false;
+}
+
+void RedrawWorksheet(Program& program) {
+  display::WorksheetGrid& grid = *program.state.grid;
+  grid.RedrawWindow();
+  grid.ShowCellPointer();
+}
+
+void RunMainMenu(Program& program) {
+  modules::ProgramState& state = program.state;
+  if (state.main_menu == nullptr) return;
+  std::uint32_t value = 0;
+  for (;;) {
+    state.menu_active = true;
+    state.mouse_table = kMenuMouse;
+    std::uint8_t key = 0;
+    value = state.menus.RunMenu(state.main_menu, state.menu_keys, key);
+    state.menu_active = false;
+    if (key == ui::kKeyCodeEsc || key == macro::kCodeBkSp) {
+      state.menus.CloseMenus(state.main_menu, false);
+      break;
+    }
+    if (key == ui::kKeyCodeF1) {
+      state.help_context = value;
+      if (program.keys.GetHooks().show_help) program.keys.GetHooks().show_help();
+      continue;
+    }
+    if (Dispatch(program, static_cast<std::uint16_t>(value & 0xFFFF)) != kStayInMenu) break;
+    if (state.exit_requested) return;
+  }
+  const std::uint8_t group = CommandGroup(static_cast<std::uint16_t>(value & 0xFFFF));
+  if (RecalculatesAfter(group)) {
+    FullRecalculation(program);
+  } else if (group == kRecalcSettingsGroup && state.worksheet.settings.autoRecalc &&
+             state.worksheet.settings.recalcPending) {
+    FullRecalculation(program);
+  }
+  RedrawWorksheet(program);
+}
+
+bool MainLoopTurn(Program& program) {
+  modules::ProgramState& state = program.state;
+  WriteReadyRows(program);
+  state.grid->ShowCellPointer();
+  state.SetHelpTopic(kReadyHelpTopic);
+  state.mouse_table = kWorksheetMouse;
+  program.Screen().SetCursorShape(platform::CursorShape::Hidden);
+  program.console.Present();
+
+  platform::KeyPair key;
+  program.keys.SetKeyBarWatch(true);
+  const bool read = program.keys.ReadKey(key);
+  program.keys.SetKeyBarWatch(false);
+  if (!read) return false;
+
+  if (key == platform::KeyPair{kRightButtonCode, true} && state.entries.mouse_click) state.entries.mouse_click(key);
+  if (key.extended) {
+    MovePointer(program, key);
+    if (IsFunctionKey(key)) {
+      FunctionKeyAction(program, key);
+      RedrawWorksheet(program);
+    }
+  } else if (key.code == '/') {
+    RunMainMenu(program);
+  } else if (key == macro::kKeyEnter) {
+    MovePointer(program, key);
+  } else if (IsEntryCharacter(key.code)) {
+    EditAndStore(program, std::string(1, static_cast<char>(key.code)), 1, true);
+    RedrawWorksheet(program);
+  }
+  return true;
+}
+
+void RunMainLoop(Program& program) {
+  while (!program.state.exit_requested) {
+    if (!MainLoopTurn(program)) break;
+  }
+}
+
+}  // namespace frame

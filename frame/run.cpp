@@ -1,0 +1,125 @@
+#include "frame/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "display/grid.h"
+#include "formula/formula_text.h"
+#include "frame/locate_file.h"
+#include "frame/main_loop.h"
+#include "frame/program.h"
+#include "frame/ready_screen.h"
+#include "frame/run_output.h"
+#include "frame/startup.h"
+#include "macro/key_names.h"
+#include "platform/screen_dump.h"
+#include "platform/terminal_console.h"
+#include "platform/virtual_console.h"
+
+namespace frame {
+
+namespace {
+
+std::vector<platform::KeyPair> KeysOfText(const std::string& text) {
+  std::vector<platform::KeyPair> keys;
+  int position = 1;
+  while (position <= static_cast<int>(text.size())) {
+    const int before = position;
+    keys.push_back(macro::TextToKey(text, position));
+    if (position == before) break;
+  }
+  return keys;
+}
+
+void SetClock(Program& program) {
+  const char* now = std::getenv(kClockVariable);
+  formula::DateTime fixed;
+  if (now == nullptr || !ReadIsoDateTime(now, fixed)) return;
+  program.state.clock = [fixed] { return fixed; };
+}
+
+// The worksheet window, made once the configuration is known.
+void MakeGrid(Program& program) {
+  modules::ProgramState& state = program.state;
+  display::GridTexts texts;
+  texts.contents_text = [&state](const std::uint8_t* record, model::CellAddress address) {
+    return state.ContentsText(record, address);
+  };
+  texts.formula_text = [&state](const std::uint8_t* record, model::CellAddress address) {
+    std::string text = formula::FormulaText(record, address, state.FormulaTextContext());
+    if (!text.empty() && text.front() == '=') text.erase(0, 1);
+    return text;
+  };
+  program.grid = std::make_unique<display::WorksheetGrid>(program.Screen(), state.worksheet, std::move(texts));
+  program.grid->SetScreenColours(state.config.GetScreenColours());
+  program.grid->SetFormatSettings(state.FormatCharacters());
+  state.grid = program.grid.get();
+}
+
+void InstallKeyHooks(Program& program) {
+  KeySource::Hooks hooks;
+  hooks.draw_key_bar = [&program](bool ctrl) { WriteKeyBar(program, ctrl); };
+  hooks.macro_running = [] { return false; };
+  program.keys.SetHooks(std::move(hooks));
+}
+
+int Run(platform::Console& console, const RunOptions& options, const std::vector<platform::KeyPair>& type_ahead,
+        std::string& fatal_message) {
+  Program program(console);
+  program.keys.TypeAhead(type_ahead);
+  InstallKeyHooks(program);
+  SetClock(program);
+  StartUpOptions start;
+  start.places = ProcessSearchPlaces();
+  start.keep_lines = options.headless && options.lines_given;
+  if (!StartUpSettings(program, options.arguments, start, fatal_message)) return 0;
+  MakeGrid(program);
+  RedrawWorksheet(program);
+  StartUpWorksheets(program);
+  RedrawWorksheet(program);
+  RunMainLoop(program);
+
+  int code = program.state.exit_code;
+  if (options.headless) {
+    // The screen as the last turn left it, with the ready rows written.
+    WriteReadyRows(program);
+    console.Present();
+    if (!options.screen_out.empty() && !WriteLines(options.screen_out, platform::ScreenTextLines(console.Grid()))) {
+      std::fprintf(stderr, "tblite: cannot write %s\n", options.screen_out.c_str());
+      code = 1;
+    }
+    if (!options.cells_out.empty() && !WriteLines(options.cells_out, CellListing(program))) {
+      std::fprintf(stderr, "tblite: cannot write %s\n", options.cells_out.c_str());
+      code = 1;
+    }
+  }
+  RunExitSteps(program);
+  return code;
+}
+
+}  // namespace
+
+int RunSpreadsheet(const RunOptions& options) {
+  std::string fatal_message;
+  int code = 0;
+  if (options.headless) {
+    platform::VirtualConsole console(options.lines);
+    console.AddKeys(KeysOfText(options.keys));
+    code = Run(console, options, {}, fatal_message);
+  } else {
+    std::unique_ptr<platform::TerminalConsole> console = platform::TerminalConsole::Open();
+    if (!console) {
+      std::fprintf(stderr, "tblite: the spreadsheet needs a terminal; use --headless to run without one\n");
+      return 1;
+    }
+    // Keys given on the command line are typed before the keyboard.
+    code = Run(*console, options, KeysOfText(options.keys), fatal_message);
+  }
+  // The fatal start-up messages go to standard output once the screen is
+  // given back.
+  if (!fatal_message.empty()) std::printf("%s\n", fatal_message.c_str());
+  return code;
+}
+
+}  // namespace frame
