@@ -1,0 +1,145 @@
+// Runs tblite --headless with key text and compares the final screen and the
+// cell listing with golden files. TBLITE_UPDATE_GOLDEN=1 writes the golden
+// files from the current program instead of comparing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct KeyRun {
+  const char* name;      // golden file base name
+  const char* keys;      // key text
+  const char* options;   // further command-line words, blank-separated
+  bool screen;           // compare the screen
+  bool cells;            // compare the cell listing
+};
+
+// Each case is one run; the golden files are golden/<name>.screen and
+// golden/<name>.cells.
+const KeyRun kRuns[] = {
+    {"startup", "", "", true, true},
+    {"typing", "123<Enter><Down>hello<Right>=A1*2<Enter>", "", true, true},
+    {"recalc", "1<Down>=A1+1<Up>5<Enter>", "", false, true},
+    {"end_jumps", "1<Right>2<Right>3<Enter><Home><End><Right>x<Enter><End><Down>", "", true, true},
+    {"end_mode_shown", "<End>", "", true, false},
+    {"page_keys", "<PgUp><PgUp>7<Enter><PgDn>", "", true, true},
+    {"screen_keys", "<PgDn><^PgDn><^Right>", "", true, false},
+    {"scroll_down", "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
+                    "<Down><Down><Down><Down><Down>",
+     "", true, false},
+    {"formula_error", "=1+<Enter><End>2<Enter>", "", true, true},
+    {"edit_key", "5<Enter><F2><Del>7<Enter>", "", true, true},
+    {"cancel_entry", "abc<Esc>", "", true, true},
+    {"enter_move", "<^F9><Down><Enter><Enter>x<Enter>", "", true, true},
+    {"mark", "<Right><Down><^F4><Home><^F5>m<Enter>", "", false, true},
+    {"labels", "'123<Enter><Down>\"right<Enter><Down>^mid<Enter>", "", true, true},
+    {"long_screen", "1<Enter>", "--lines 50", true, false},
+    {"today", "=@TODAY<Enter><Down>=@NOW<Enter>", "", false, true},
+};
+
+fs::path GoldenDir() { return fs::path(TBLITE_SOURCE_DIR) / "tests" / "e2e" / "golden"; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Runs the program in `folder` and waits for it.
+int RunProgram(const fs::path& folder, const std::vector<std::string>& arguments) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::setenv("TBLITE_NOW", "2026-12-22T12:00:00", 1);
+    std::vector<char*> argv;
+    const std::string program = std::string(TBLITE_BIN_DIR) + "/tblite";
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class HeadlessRun : public ::testing::TestWithParam<KeyRun> {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tblite_e2e_" + std::to_string(::getpid()) + "_" + GetParam().name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  void Compare(const fs::path& produced, const std::string& golden_name) {
+    const fs::path golden = GoldenDir() / golden_name;
+    const std::string text = ReadFile(produced);
+    if (std::getenv("TBLITE_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream(golden, std::ios::binary) << text;
+      return;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << golden;
+    EXPECT_EQ(text, ReadFile(golden)) << golden_name;
+  }
+
+  fs::path folder_;
+};
+
+TEST_P(HeadlessRun, MatchesItsGoldenFiles) {
+  const KeyRun& run = GetParam();
+  std::vector<std::string> arguments{"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
+                                     "cells.txt"};
+  for (const std::string& word : Words(run.options)) arguments.push_back(word);
+  ASSERT_EQ(RunProgram(folder_, arguments), 0);
+  if (run.screen) Compare(folder_ / "screen.txt", std::string(run.name) + ".screen");
+  if (run.cells) Compare(folder_ / "cells.txt", std::string(run.name) + ".cells");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HeadlessRun, ::testing::ValuesIn(kRuns),
+                         [](const ::testing::TestParamInfo<KeyRun>& param_info) { return std::string(param_info.param.name); });
+
+TEST(HeadlessCommandLine, BadSwitchValuesEndWithAMessage) {
+  const fs::path folder = fs::temp_directory_path();
+  EXPECT_EQ(RunProgram(folder, {"--headless", "--lines", "30"}), 2);
+  EXPECT_EQ(RunProgram(folder, {"--version"}), 0);
+}
+
+TEST(HeadlessCommandLine, WritesNothingIntoTheCurrentDirectory) {
+  const fs::path folder = fs::temp_directory_path() / ("tblite_e2e_clean_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ASSERT_EQ(RunProgram(folder, {"--headless", "--keys", "1<Enter>"}), 0);
+  EXPECT_TRUE(fs::is_empty(folder)) << "the configuration comes from beside the program";
+  fs::remove_all(folder);
+}
+
+TEST(HeadlessCommandLine, UserDirectoryGetsAConfigurationFile) {
+  const fs::path folder = fs::temp_directory_path() / ("tblite_e2e_user_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "user");
+  ASSERT_EQ(RunProgram(folder, {"--headless", "-U" + (folder / "user").string()}), 0);
+  EXPECT_TRUE(fs::exists(folder / "user" / "TBLITE.CFG"));
+  fs::remove_all(folder);
+}
+
+}  // namespace
