@@ -19,31 +19,16 @@
 #include "platform/screen_dump.h"
 #include "platform/screen_grid.h"
 #include "real/real.h"
+#include "sample_worksheet.h"
 
 namespace display::testing {
-
-// Colours that tell every role apart in an attribute dump.
-inline constexpr ScreenColours kRoleColours = {0x17, 0x7F, 0x4F, 0x1F, 0x1C, 0x3F, 0x31, 0x3E, 0x00, 0x00};
-
-// A contents text good enough for the contents line: the label as typed, or
-// the number in general form.
-inline std::string SimpleContentsText(const std::uint8_t* record, model::CellAddress) {
-  switch (model::RecordKind(record)) {
-    case model::CellKind::Text:
-      return std::string(model::RecordText(record));
-    case model::CellKind::Number:
-      return GeneralText(model::RecordValue(record), 40);
-    default:
-      return {};
-  }
-}
 
 class GridTest : public ::testing::Test {
  protected:
   explicit GridTest(int lines = 25) : screen(lines) { MakeGrid(); }
 
   void MakeGrid() {
-    grid = std::make_unique<WorksheetGrid>(screen, sheet, GridTexts{SimpleContentsText, {}});
+    grid = std::make_unique<WorksheetGrid>(screen, sheet, SampleTexts(sheet));
     grid->SetScreenColours(kRoleColours);
   }
 

@@ -7,35 +7,14 @@
 
 #include "grid_fixture.h"
 #include "model/column_widths.h"
+#include "sample_worksheet.h"
 
 namespace display::testing {
 namespace {
 
-model::CellAddress Stored(int axis1, int axis2, int axis3) {
-  return model::CellAddress{static_cast<std::int16_t>(axis1), static_cast<std::int16_t>(axis2),
-                            static_cast<std::int16_t>(axis3)};
-}
-
 class GoldenGridTest : public GridTest {
  protected:
-  // Cells spread over the three axes so that every view shows a different
-  // page 1: formats, a negative and an unprotected number, aligned,
-  // repeated and running labels.
-  void FillWorksheet() {
-    Label(Stored(0, 0, 0), "'Tierbook");
-    Number(Stored(1, 0, 0), 1234.5, 7, 2);
-    Number(Stored(0, 1, 0), -42, 2, 0);
-    Number(Stored(2, 2, 0), 0.125, 3, 1);
-    Label(Stored(0, 3, 0), "'A long label that runs over its neighbours");
-    Number(Stored(4, 3, 0), 99);
-    Label(Stored(0, 0, 1), "^mid");
-    Number(Stored(1, 1, 1), 32143, 11, 0);
-    Label(Stored(0, 2, 1), "\"right");
-    Number(Stored(2, 0, 2), 3.14159);
-    Label(Stored(0, 0, 2), "\\-");
-    Number(Stored(0, 1, 2), 5, 0x81, 0);
-    Number(Stored(3, 0, 3), 1e-11);
-  }
+  void FillWorksheet() { ASSERT_TRUE(FillSampleWorksheet(sheet)); }
 };
 
 TEST_F(GoldenGridTest, SmallWorksheetInEachView) {
