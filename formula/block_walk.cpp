@@ -45,31 +45,34 @@ class Walker {
 
   bool Run() {
     const std::array<int, 3> base{0, 0, 0};
-    return VisitNode(0, base, nullptr);  // level-1 entries come from the store's table
+    return VisitNode(0, base, model::kNoRecord);
   }
 
  private:
-  // Reads the slots of a heap node before anything below it is visited.
-  template <std::size_t N>
-  void ReadSlots(RecordHandle node, std::array<RecordHandle, N>& slots) {
-    const std::uint8_t* bytes = store_.Heap().Address(node);
-    for (std::size_t i = 0; i < N; ++i) slots[i] = model::ReadU32(bytes + 1 + 4 * i);
-  }
+  struct Child {
+    RecordHandle handle;
+    std::array<int, 3> base;
+  };
 
   // Visits the children of one node at `level` whose subtree starts at
-  // `base`; `slots` holds the node's slot handles (unused at level 0, whose
-  // entries come from the store's fixed table).
-  bool VisitNode(int level, const std::array<int, 3>& base, const RecordHandle* slots) {
+  // `base` (`node` is unused at level 0, whose entries come from the
+  // store's fixed table, which never goes away). A heap node's slots that
+  // lie inside the block are read before anything below it is visited, so
+  // a visitor that frees the node does not pull it from under the walk.
+  bool VisitNode(int level, const std::array<int, 3>& base, RecordHandle node) {
     const Level& lv = kLevels[static_cast<std::size_t>(level)];
     std::array<GroupRange, 3> range;
     for (int axis = 0; axis < 3; ++axis) {
       range[static_cast<std::size_t>(axis)] =
           Groups(lv, base[static_cast<std::size_t>(axis)], block_.first.Get(axis), block_.last.Get(axis));
     }
+    const std::uint8_t* bytes = level == 0 ? nullptr : store_.Heap().Address(node);
     const int span = 1 << lv.shift;
     const int count1 = range[0].high - range[0].low + 1;
     const int count2 = range[1].high - range[1].low + 1;
     const int count3 = range[2].high - range[2].low + 1;
+    std::array<Child, model::kBranchSlots> children;
+    std::size_t found = 0;
     for (int i1 = 0; i1 < count1; ++i1) {
       const int g1 = descending_ ? range[0].high - i1 : range[0].low + i1;
       for (int i2 = 0; i2 < count2; ++i2) {
@@ -77,30 +80,28 @@ class Walker {
         for (int i3 = 0; i3 < count3; ++i3) {
           const int g3 = descending_ ? range[2].high - i3 : range[2].low + i3;
           const int slot = (g1 * lv.values + g2) * lv.values + g3;
-          const RecordHandle child = level == 0 ? store_.Level1Entry(slot) : slots[slot];
-          if (child == model::kNoRecord) continue;
           const std::array<int, 3> below{base[0] + g1 * span, base[1] + g2 * span, base[2] + g3 * span};
-          if (!VisitChild(level, below, child)) return false;
+          if (level == 0) {
+            const RecordHandle child = store_.Level1Entry(slot);
+            if (child != model::kNoRecord && !VisitNode(1, below, child)) return false;
+            continue;
+          }
+          const RecordHandle child = model::ReadU32(bytes + 1 + 4 * static_cast<std::size_t>(slot));
+          if (child != model::kNoRecord) children[found++] = {child, below};
         }
       }
     }
+    for (std::size_t i = 0; i < found; ++i) {
+      const Child& c = children[i];
+      if (level == kLeafLevel) {
+        CellAddress a;
+        for (int axis = 0; axis < 3; ++axis) a.Set(axis, c.base[static_cast<std::size_t>(axis)]);
+        if (!visit_(a, c.handle)) return false;
+      } else if (!VisitNode(level + 1, c.base, c.handle)) {
+        return false;
+      }
+    }
     return true;
-  }
-
-  bool VisitChild(int level, const std::array<int, 3>& base, RecordHandle child) {
-    if (level == kLeafLevel) {
-      CellAddress a;
-      for (int axis = 0; axis < 3; ++axis) a.Set(axis, base[static_cast<std::size_t>(axis)]);
-      return visit_(a, child);
-    }
-    if (level + 1 == kLeafLevel) {
-      std::array<RecordHandle, model::kLeafSlots> leaf;
-      ReadSlots(child, leaf);
-      return VisitNode(level + 1, base, leaf.data());
-    }
-    std::array<RecordHandle, model::kBranchSlots> branch;
-    ReadSlots(child, branch);
-    return VisitNode(level + 1, base, branch.data());
   }
 
   model::CellStore& store_;
