@@ -4,7 +4,8 @@
 //   DenseSums:   10,000 formulas, each summing a block of 100 constants
 //   SparseSums:  10,000 formulas, each summing a block of 10,000 cells that
 //                holds 10 constants
-// Full passes report the time per formula evaluated; partial passes run
+// Full passes report the time per formula evaluated (ScanOnly: the same
+// pass with the evaluator left out); partial passes run
 // after one number is entered, and report the time per formula of the
 // worksheet (every formula is scanned) and per formula evaluated.
 #include <benchmark/benchmark.h>
@@ -33,7 +34,7 @@ class Bench {
   Bench() {
     formula::Recalculation::Hooks hooks;
     hooks.evaluate = [this](const CellAddress& own) {
-      evaluator_.Evaluate(sheet_.cells.FindCell(own), own, formula::EvaluationMode::kInPlace);
+      if (evaluating_) evaluator_.Evaluate(sheet_.cells.FindCell(own), own, formula::EvaluationMode::kInPlace);
     };
     recalc_ = std::make_unique<formula::Recalculation>(sheet_.cells, sheet_.settings, sheet_.modified, hooks);
   }
@@ -53,6 +54,9 @@ class Bench {
   }
 
   formula::Recalculation& recalc() { return *recalc_; }
+  // Off: passes run without the evaluator, to show the cost of the
+  // dependency scan alone.
+  void SetEvaluating(bool on) { evaluating_ = on; }
   double formulas() const { return formulas_; }
 
  private:
@@ -61,6 +65,7 @@ class Bench {
   formula::Evaluator evaluator_{view_};
   std::unique_ptr<formula::Recalculation> recalc_;
   double formulas_ = 0;
+  bool evaluating_ = true;
 };
 
 // Chain c lives on page c: link n at column n / 500, row n % 500.
@@ -139,6 +144,16 @@ void BM_Full(benchmark::State& state) {
   ReportFull(state, b);
 }
 
+template <Bench& (*Sheet)()>
+void BM_FullScanOnly(benchmark::State& state) {
+  Bench& b = Sheet();
+  SetScan(b, state);
+  b.SetEvaluating(false);
+  for (auto _ : state) b.Full();
+  b.SetEvaluating(true);
+  ReportFull(state, b);
+}
+
 void BM_ChainsPartial(benchmark::State& state) {
   Bench& b = Chains();
   SetScan(b, state);
@@ -166,10 +181,13 @@ void BM_SparseSumsPartial(benchmark::State& state) {
 constexpr auto kUnit = benchmark::kMillisecond;
 
 BENCHMARK(BM_Full<Chains>)->Name("Chains/Full")->Arg(1)->Arg(0)->Unit(kUnit);
+BENCHMARK(BM_FullScanOnly<Chains>)->Name("Chains/FullScanOnly")->Arg(1)->Unit(kUnit);
 BENCHMARK(BM_ChainsPartial)->Name("Chains/Partial")->Arg(1)->Arg(0)->Unit(kUnit);
 BENCHMARK(BM_Full<DenseSums>)->Name("DenseSums/Full")->Arg(1)->Arg(0)->Unit(kUnit);
+BENCHMARK(BM_FullScanOnly<DenseSums>)->Name("DenseSums/FullScanOnly")->Arg(1)->Arg(0)->Unit(kUnit);
 BENCHMARK(BM_DenseSumsPartial)->Name("DenseSums/Partial")->Arg(1)->Arg(0)->Unit(kUnit);
 BENCHMARK(BM_Full<SparseSums>)->Name("SparseSums/Full")->Arg(1)->Arg(0)->Unit(kUnit);
+BENCHMARK(BM_FullScanOnly<SparseSums>)->Name("SparseSums/FullScanOnly")->Arg(1)->Unit(kUnit);
 BENCHMARK(BM_SparseSumsPartial)->Name("SparseSums/Partial")->Arg(1)->Arg(0)->Unit(kUnit);
 
 }  // namespace
