@@ -48,8 +48,9 @@ int IncomingPrecedence(int s) {
 
 class Compiler {
  public:
+  // The entry is a length-prefixed string: at most 255 characters are read.
   Compiler(std::string_view text, const CellAddress& own, const CompileContext& context)
-      : text_(text), own_(own), context_(context) {}
+      : text_(text.substr(0, kMaxEntryLength)), own_(own), context_(context) {}
 
   // Returns the error position (0 on success); `area` holds the formula
   // area and `length_` its length on success.

@@ -28,6 +28,7 @@ inline constexpr int kFormulaTooLongError = 67;
 inline constexpr int kParseStackSize = 240;
 inline constexpr int kLengthCheckLimit = 250;
 inline constexpr int kMaxAreaLength = 255;
+inline constexpr std::size_t kMaxEntryLength = 255;  // characters of formula text
 // A cell record of any kind fits in this many bytes.
 inline constexpr int kRecordBufferSize = 522;
 
