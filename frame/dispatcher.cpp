@@ -20,6 +20,9 @@ enum Group : std::uint8_t {
   kCellAlignment = 0x0C,
   kDefaultAlignment = 0x0E,
   kTitles = 0x0F,
+  kEraseColumn = 0x34,
+  kEraseRow = 0x3A,
+  kErasePage = 0x40,
   kModuleGroup16 = 0x16,
   kModuleGroup1F = 0x1F,
   kPrintPending = 0x24,
@@ -120,6 +123,15 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
       return kCommandDone;
     case kTitles:
       state.grid->ToggleTitles();
+      return kCommandDone;
+    case kEraseColumn:
+      state.structure.EraseColumn();
+      return kCommandDone;
+    case kEraseRow:
+      state.structure.EraseRow();
+      return kCommandDone;
+    case kErasePage:
+      state.structure.ErasePage();
       return kCommandDone;
     case kModuleGroup16:
       if (item == 0 && entries.group16_first) entries.group16_first(0, 0);

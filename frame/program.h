@@ -51,4 +51,8 @@ struct Program {
   platform::ScreenGrid& Screen() { return console.Grid(); }
 };
 
+// Makes the worksheet window once the configuration is read: its colours,
+// formatting characters and texts come from the program state.
+void MakeWorksheetWindow(Program& program);
+
 }  // namespace frame

@@ -39,24 +39,6 @@ void SetClock(Program& program) {
   program.state.clock = [fixed] { return fixed; };
 }
 
-// The worksheet window, made once the configuration is known.
-void MakeGrid(Program& program) {
-  modules::ProgramState& state = program.state;
-  display::GridTexts texts;
-  texts.contents_text = [&state](const std::uint8_t* record, model::CellAddress address) {
-    return state.ContentsText(record, address);
-  };
-  texts.formula_text = [&state](const std::uint8_t* record, model::CellAddress address) {
-    std::string text = formula::FormulaText(record, address, state.FormulaTextContext());
-    if (!text.empty() && text.front() == '=') text.erase(0, 1);
-    return text;
-  };
-  program.grid = std::make_unique<display::WorksheetGrid>(program.Screen(), state.worksheet, std::move(texts));
-  program.grid->SetScreenColours(state.config.GetScreenColours());
-  program.grid->SetFormatSettings(state.FormatCharacters());
-  state.grid = program.grid.get();
-}
-
 void InstallKeyHooks(Program& program) {
   KeySource::Hooks hooks;
   hooks.draw_key_bar = [&program](bool ctrl) { WriteKeyBar(program, ctrl); };
@@ -74,7 +56,7 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
   start.places = ProcessSearchPlaces();
   start.keep_lines = options.headless && options.lines_given;
   if (!StartUpSettings(program, options.arguments, start, fatal_message)) return 0;
-  MakeGrid(program);
+  MakeWorksheetWindow(program);
   RedrawWorksheet(program);
   StartUpWorksheets(program);
   RedrawWorksheet(program);

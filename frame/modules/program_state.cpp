@@ -53,6 +53,7 @@ ProgramState::ProgramState(platform::Console& screen)
       error_box(windows, BoxHooks()),
       recalc(worksheet.cells, worksheet.settings, worksheet.modified, RecalcHooks()) {
   worksheet.cells.SetErrorReport([this](int error) { ReportError(error); });
+  structure.SetErrorReport([this](int error) { ReportError(error); });
   evaluator.SetClock([this] { return clock ? clock() : formula::SystemClock(); });
 }
 

@@ -31,6 +31,7 @@
 #include "formula/evaluator.h"
 #include "formula/formula_text.h"
 #include "formula/recalc.h"
+#include "formula/structure_ops.h"
 #include "formula/model_sheet.h"
 #include "frame/modules/module_entries.h"
 #include "frame/modules/print_setup_record.h"
@@ -115,6 +116,8 @@ struct ProgramState {
   formula::Recalculation recalc;
   // The block walks of the block commands, search and replace and extract.
   formula::BlockOperations block_operations{worksheet};
+  // Whole columns, rows and pages of the current view.
+  formula::StructureOperations structure{worksheet, block_operations};
   // Where NOW, TODAY and date entry read the date and time.
   std::function<formula::DateTime()> clock;
 
