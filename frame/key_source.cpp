@@ -67,7 +67,10 @@ bool KeySource::ReadKey(platform::KeyPair& key) {
     }
     return true;
   }
-  if (!WaitForKeyOrMouse(key)) return false;
+  if (!WaitForKeyOrMouse(key)) {
+    input_ended_ = true;
+    return false;
+  }
   ActOn(key);
   return true;
 }

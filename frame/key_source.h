@@ -69,6 +69,9 @@ class KeySource {
   bool InsertMode() const { return insert_; }
   void SetInsertMode(bool on);
 
+  // True once the input has ended for good: the run stops where it is.
+  bool InputEnded() const { return input_ended_; }
+
   bool BreakRequested() const { return break_requested_; }
   void ClearBreakRequest() { break_requested_ = false; }
 
@@ -96,6 +99,7 @@ class KeySource {
   bool insert_ = false;
   bool break_requested_ = false;
   bool key_bar_watch_ = false;
+  bool input_ended_ = false;
   bool ctrl_drawn_ = false;
   bool ctrl_known_ = false;  // the first check always draws
 };

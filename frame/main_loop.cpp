@@ -149,6 +149,8 @@ void RunMainMenu(Program& program) {
     std::uint8_t key = 0;
     value = state.menus.RunMenu(state.main_menu, state.menu_keys, key);
     state.menu_active = false;
+    // Keys that ran out leave the menu on screen as it was.
+    if (program.keys.InputEnded()) return;
     if (key == ui::kKeyCodeEsc || key == macro::kCodeBkSp) {
       state.menus.CloseMenus(state.main_menu, false);
       break;
@@ -159,7 +161,7 @@ void RunMainMenu(Program& program) {
       continue;
     }
     if (Dispatch(program, static_cast<std::uint16_t>(value & 0xFFFF)) != kStayInMenu) break;
-    if (state.exit_requested) return;
+    if (state.exit_requested || program.keys.InputEnded()) return;
   }
   const std::uint8_t group = CommandGroup(static_cast<std::uint16_t>(value & 0xFFFF));
   if (RecalculatesAfter(group)) {
@@ -191,14 +193,17 @@ bool MainLoopTurn(Program& program) {
     MovePointer(program, key);
     if (IsFunctionKey(key)) {
       FunctionKeyAction(program, key);
+      if (program.keys.InputEnded()) return false;
       RedrawWorksheet(program);
     }
   } else if (key.code == '/') {
     RunMainMenu(program);
+    if (program.keys.InputEnded()) return false;
   } else if (key == macro::kKeyEnter) {
     MovePointer(program, key);
   } else if (IsEntryCharacter(key.code)) {
     EditAndStore(program, std::string(1, static_cast<char>(key.code)), 1, true);
+    if (program.keys.InputEnded()) return false;
     RedrawWorksheet(program);
   }
   return true;

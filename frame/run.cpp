@@ -64,8 +64,8 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
 
   int code = program.state.exit_code;
   if (options.headless) {
-    // The screen as the last turn left it, with the ready rows written.
-    WriteReadyRows(program);
+    // The screen as the keys left it: at the ready state, in an entry or
+    // in a menu.
     console.Present();
     if (!options.screen_out.empty() && !WriteLines(options.screen_out, platform::ScreenTextLines(console.Grid()))) {
       std::fprintf(stderr, "tblite: cannot write %s\n", options.screen_out.c_str());

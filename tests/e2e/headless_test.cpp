@@ -40,6 +40,7 @@ const KeyRun kRuns[] = {
     {"formula_error", "=1+<Enter><End>2<Enter>", "", true, true},
     {"edit_key", "5<Enter><F2><Del>7<Enter>", "", true, true},
     {"cancel_entry", "abc<Esc>", "", true, true},
+    {"keys_end_in_an_entry", "12<Right>ab", "", true, false},
     {"enter_move", "<^F9><Down><Enter><Enter>x<Enter>", "", true, true},
     {"mark", "<Right><Down><^F4><Home><^F5>m<Enter>", "", false, true},
     {"labels", "'123<Enter><Down>\"right<Enter><Down>^mid<Enter>", "", true, true},
