@@ -1,6 +1,7 @@
 #include "formula/model_sheet.h"
 
 #include "formula/block_walk.h"
+#include "formula/block_walk.h"
 #include "formula/record_view.h"
 #include "model/random.h"
 
@@ -22,10 +23,11 @@ bool ModelSheet::StoreRewritten(const CellAddress& address, const std::uint8_t* 
 
 void ModelSheet::WalkBlock(const CellAddress& first, const CellAddress& last, CellVisitor visit) {
   model::CellStore& cells = sheet_.cells;
-  SparseWalk(cells, {first, last}, WalkDirection::Ascending, [&](CellAddress at, model::RecordHandle handle) {
-    visit(at, cells.MapRecord(handle));
-    return true;
-  });
+  SparseWalk(cells, model::Block{first, last}, WalkDirection::Ascending,
+             [&](model::CellAddress at, model::RecordHandle handle) {
+               visit(at, cells.MapRecord(handle));
+               return true;
+             });
 }
 
 std::string ModelSheet::DisplayText(const std::uint8_t* record, const CellAddress& address,

@@ -28,8 +28,8 @@ class ModelSheet : public Worksheet {
   bool RecordsMayMove() override { return sheet_.cells.UsesPool(); }
   // StoreCell with keep-chain-position and protection override set around it.
   bool StoreRewritten(const CellAddress& address, const std::uint8_t* record) override;
-  // Visits the existing cells only: subtrees without an index node are
-  // skipped, so the cost follows the cells present, not the block's size.
+  // The sparse walk over the store's index: only existing cells are
+  // visited, so the cost follows the cells present, not the block's size.
   void WalkBlock(const CellAddress& first, const CellAddress& last, CellVisitor visit) override;
   ReferenceContext References() override;
   real::Real NextRandom() override;

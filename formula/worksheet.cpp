@@ -12,7 +12,7 @@ constexpr int kGroupShift[4] = {5, 3, 1, 0};
 constexpr int kGroupValues[4] = {16, 4, 4, 2};
 
 void VisitLevel(int level, const int base[3], const CellAddress& first, const CellAddress& last,
-                FunctionRef<void(const CellAddress&)> visit, const SubtreeTest* exists) {
+                FunctionRef<void(const CellAddress&)> visit) {
   const int span = 1 << kGroupShift[level];
   int lo[3];
   for (int v1 = 0; v1 < kGroupValues[level]; ++v1) {
@@ -27,8 +27,8 @@ void VisitLevel(int level, const int base[3], const CellAddress& first, const Ce
         const CellAddress at = MakeAddress(lo[0], lo[1], lo[2]);
         if (level == 3) {
           visit(at);
-        } else if (exists == nullptr || (*exists)(level + 2, at)) {
-          VisitLevel(level + 1, lo, first, last, visit, exists);
+        } else {
+          VisitLevel(level + 1, lo, first, last, visit);
         }
       }
     }
@@ -40,13 +40,7 @@ void VisitLevel(int level, const int base[3], const CellAddress& first, const Ce
 void ForEachPositionInKeyOrder(const CellAddress& first, const CellAddress& last,
                                FunctionRef<void(const CellAddress&)> visit) {
   const int base[3] = {0, 0, 0};
-  VisitLevel(0, base, first, last, visit, nullptr);
-}
-
-void ForEachPositionInKeyOrder(const CellAddress& first, const CellAddress& last,
-                               FunctionRef<void(const CellAddress&)> visit, SubtreeTest exists) {
-  const int base[3] = {0, 0, 0};
-  VisitLevel(0, base, first, last, visit, &exists);
+  VisitLevel(0, base, first, last, visit);
 }
 
 void Worksheet::WalkBlock(const CellAddress& first, const CellAddress& last, CellVisitor visit) {

@@ -55,8 +55,8 @@ class Worksheet {
   virtual bool StoreRewritten(const CellAddress& address, const std::uint8_t* record) = 0;
 
   // Visits every existing cell of the block [first, last] (ordered corners)
-  // in index-key order. The default visits positions in that order through
-  // FindCell; a store with an index skips empty subtrees instead.
+  // in index-key order. The default visits every position in that order
+  // through FindCell; a store with an index walks only what it holds.
   virtual void WalkBlock(const CellAddress& first, const CellAddress& last, CellVisitor visit);
 
   // View, cell pointer and selected range names for address text.
@@ -72,17 +72,10 @@ class Worksheet {
   virtual real::Real NextRandom() = 0;
 };
 
-// Tells whether the index holds a node for the subtree that contains `at`
-// at `level` (2, 3 or 4: the nodes below the level-1 table).
-using SubtreeTest = FunctionRef<bool(int level, const CellAddress& at)>;
-
 // Visits the positions of [first, last] in index-key order: coordinate bits
 // 5-8 of axes 1, 2, 3, then bits 3-4, bits 1-2 and bit 0, each group
-// ascending and restricted to the block. With `exists`, subtrees whose node
-// is missing are skipped.
+// ascending and restricted to the block.
 void ForEachPositionInKeyOrder(const CellAddress& first, const CellAddress& last,
                                FunctionRef<void(const CellAddress&)> visit);
-void ForEachPositionInKeyOrder(const CellAddress& first, const CellAddress& last,
-                               FunctionRef<void(const CellAddress&)> visit, SubtreeTest exists);
 
 }  // namespace formula

@@ -1,5 +1,5 @@
 // The sparse block walk: existing cells only, in index-key order, the same
-// with and without skipping the subtrees the index does not hold.
+// as visiting every position of the block in that order.
 #include <gtest/gtest.h>
 
 #include <random>
