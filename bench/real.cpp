@@ -38,6 +38,21 @@ void RunBinary(benchmark::State& state, Operation operation) {
   }
 }
 
+// The same loop on plain doubles, for scale: what the machine gives for one
+// load, add and store without the 48-bit packing and rounding.
+void BM_PlainDoubleAdd(benchmark::State& state) {
+  std::array<double, 256> values;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = Operands()[i].ToDouble();
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    double result = values[i & 255] + values[(i + 1) & 255];
+    benchmark::DoNotOptimize(result);
+    ++i;
+  }
+}
+
 void BM_Add(benchmark::State& state) { RunBinary(state, [](Real a, Real b) { return a + b; }); }
 void BM_Multiply(benchmark::State& state) { RunBinary(state, [](Real a, Real b) { return a * b; }); }
 void BM_Divide(benchmark::State& state) { RunBinary(state, [](Real a, Real b) { return a / b; }); }
@@ -95,6 +110,7 @@ void BM_FixedTextTiny(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_PlainDoubleAdd);
 BENCHMARK(BM_Add);
 BENCHMARK(BM_Multiply);
 BENCHMARK(BM_Divide);

@@ -28,13 +28,6 @@ Real RoundTie(double value, double excess) {
   return RoundBits(bits, side > 0 ? kHalfDropped : 0);
 }
 
-// Knuth's two-sum gives the exact rounding error of the double sum.
-Real SumTie(double x, double y, double sum) {
-  const double y_part = sum - x;
-  const double error = (x - (sum - y_part)) + (y - y_part);
-  return RoundTie(sum, error);
-}
-
 Real ProductTie(double x, double y, double product) {
   if (!std::isfinite(product)) {
     return RoundToNearest(product);

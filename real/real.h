@@ -114,7 +114,6 @@ inline Real RoundToNearest(double value) {
 // says which way to round (zero: to even).
 Real RoundTie(double value, double excess);
 
-Real SumTie(double x, double y, double sum);
 Real ProductTie(double x, double y, double product);
 Real QuotientTie(double x, double y, double quotient);
 
@@ -167,11 +166,24 @@ inline Real Real::FromDouble(double value) { return detail::RoundToNearest(value
 // Arithmetic, each result rounded to the format.
 // A double result that is a tie may stand for an exact result on either
 // side of it; the slow paths work out which.
+//
+// Sums of values of about the same size are often ties (the exact sum has
+// one bit too many), so addition decides them without a branch: it always
+// computes the exact error of the double sum (Knuth's two-sum), which picks
+// the rounding increment.
 inline Real operator+(Real a, Real b) {
   const double x = a.ToDouble();
   const double y = b.ToDouble();
   const double sum = x + y;
-  return detail::IsTie(sum) ? detail::SumTie(x, y, sum) : detail::RoundToNearest(sum);
+  const double y_part = sum - x;
+  const double error = (x - (sum - y_part)) + (y - y_part);
+  const auto bits = std::bit_cast<std::uint64_t>(sum);
+  const auto error_bits = std::bit_cast<std::uint64_t>(error);
+  const bool error_decides = detail::IsTie(sum) && (error_bits << 1) != 0;
+  const bool away_from_zero = ((error_bits ^ bits) & detail::kSignBit) == 0;
+  const std::uint64_t to_even = detail::kHalfDropped - 1 + ((bits >> detail::kDroppedBits) & 1);
+  const std::uint64_t directed = away_from_zero ? detail::kHalfDropped : 0;
+  return detail::RoundBits(bits, error_decides ? directed : to_even);
 }
 
 inline Real operator-(Real a) {
