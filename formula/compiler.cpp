@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formula/function_table.h"
+#include "formula/guarded.h"
 #include "formula/record_view.h"
 #include "formula/tokens.h"
 #include "real/real.h"
@@ -26,12 +27,6 @@ enum Symbol : std::uint8_t {
 };
 
 constexpr char kEndOfText = '\r';
-
-// The largest constant a formula may hold: 1E37 as the 48-bit real.
-real::Real NumberLimit() {
-  static const std::uint8_t bytes[6] = {0xFB, 0xBB, 0x1A, 0xC2, 0xBD, 0x70};
-  return real::Real::FromBytes(bytes);
-}
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -229,7 +224,7 @@ void Compiler::ReadNumber() {
   real::Real value;
   const int failed = real::ReadReal(digits, value);
   if (failed != 0) return Fail(first + failed - 1);
-  if (real::Compare(value, NumberLimit()) > 0) return Fail(first);
+  if (real::Compare(value, Limit1E37()) > 0) return Fail(first);
   Emit(kNumberToken);
   std::uint8_t bytes[6];
   value.ToBytes(bytes);

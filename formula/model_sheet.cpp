@@ -1,7 +1,6 @@
 #include "formula/model_sheet.h"
 
 #include "formula/block_walk.h"
-#include "formula/block_walk.h"
 #include "formula/record_view.h"
 #include "model/random.h"
 
