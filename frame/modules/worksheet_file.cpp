@@ -1,0 +1,536 @@
+#include "frame/modules/worksheet_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "display/error_box.h"
+#include "formula/extract_chunks.h"
+#include "model/cell_record.h"
+#include "platform/file_services.h"
+
+namespace modules {
+namespace {
+
+constexpr std::size_t kReadPiece = std::size_t{1} << 22;
+
+// ---- writing --------------------------------------------------------------
+
+class ByteWriter {
+ public:
+  explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  void U8(std::uint8_t v) { out_.push_back(v); }
+  void Bool(bool v) { U8(v ? 1 : 0); }
+  void U16(std::uint16_t v) {
+    U8(static_cast<std::uint8_t>(v & 0xFF));
+    U8(static_cast<std::uint8_t>(v >> 8));
+  }
+  void I16(std::int16_t v) { U16(static_cast<std::uint16_t>(v)); }
+  void U32(std::uint32_t v) {
+    U16(static_cast<std::uint16_t>(v & 0xFFFF));
+    U16(static_cast<std::uint16_t>(v >> 16));
+  }
+  void Address(model::CellAddress a) {
+    std::uint8_t six[model::kAddressBytes];
+    model::WriteAddressBytes(six, a);
+    out_.insert(out_.end(), six, six + model::kAddressBytes);
+  }
+  void Block(const model::Block& b) {
+    Address(b.first);
+    Address(b.last);
+  }
+  // A length byte and at most 255 bytes of text.
+  void Text(std::string_view s) {
+    std::size_t n = std::min(s.size(), model::kMaxPartLength);
+    U8(static_cast<std::uint8_t>(n));
+    out_.insert(out_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  // Starts a section: its tag and a length patched by EndSection.
+  std::size_t BeginSection(WorksheetSection tag) {
+    U8(static_cast<std::uint8_t>(tag));
+    std::size_t at = out_.size();
+    U32(0);
+    return at;
+  }
+  bool EndSection(std::size_t at) {
+    std::size_t length = out_.size() - at - 4;
+    if (length > std::numeric_limits<std::uint32_t>::max()) return false;
+    model::WriteU32(out_.data() + at, static_cast<std::uint32_t>(length));
+    return true;
+  }
+  std::vector<std::uint8_t>& Out() { return out_; }
+
+ private:
+  std::vector<std::uint8_t>& out_;
+};
+
+void WriteSettings(ByteWriter& w, const model::WorksheetSettings& s) {
+  w.Text(s.lock.substr(0, model::kLockLength));
+  w.Address(s.currentCell);
+  w.U8(static_cast<std::uint8_t>(s.view));
+  w.I16(s.firstColumn);
+  w.I16(s.firstRow);
+  w.Bool(s.protection);
+  w.U8(s.labelAlignment);
+  w.Bool(s.autoRecalc);
+  w.Bool(s.recalcPending);
+  w.Bool(s.zeroSuppression);
+  w.U8(s.defaultFormat);
+  w.U8(s.defaultDecimals);
+  w.U8(s.defaultSetupIndex);
+  w.U8(s.defaultColumnWidth);
+  for (const model::ViewSettings& v : s.views) {
+    w.Bool(v.titles.on);
+    w.Address(v.titles.origin);
+    w.Address(v.titles.corner);
+    w.U16(static_cast<std::uint16_t>(v.widths.size()));
+    for (const model::ColumnWidthEntry& e : v.widths) {
+      w.I16(e.page);
+      w.I16(e.column);
+      w.U8(e.width);
+    }
+    w.U16(static_cast<std::uint16_t>(v.pageFormats.size()));
+    for (const model::PageFormatEntry& e : v.pageFormats) {
+      w.I16(e.page);
+      w.U8(e.code);
+      w.U8(e.decimals);
+    }
+  }
+}
+
+void WriteNames(ByteWriter& w, model::RangeNames& names) {
+  const int selected = names.SelectedList();
+  names.SelectList(0);
+  w.U16(static_cast<std::uint16_t>(std::min<std::size_t>(names.Count(), 0xFFFF)));
+  std::size_t written = 0;
+  for (const model::RangeName* n = names.First(); n != nullptr && written < 0xFFFF; n = n->next.get(), ++written) {
+    w.Text(n->name);
+    w.Address(n->first);
+    w.Address(n->last);
+  }
+  names.SelectList(selected);
+}
+
+void WritePrint(ByteWriter& w, const PrintSettings& p) {
+  w.Block(p.block);
+  w.Bool(p.block_defined);
+  for (const model::Block& b : p.borders) w.Block(b);
+  for (bool d : p.border_defined) w.Bool(d);
+  w.Bool(p.pending);
+}
+
+void WriteSearch(ByteWriter& w, const SearchSettings& s) {
+  w.Text(s.find);
+  w.Text(s.replace);
+  w.Bool(s.ignore_case);
+  w.Block(s.block);
+  w.Bool(s.by_column);
+}
+
+// The extract output gathered in memory.
+class MemoryExtractFile : public formula::ExtractFile {
+ public:
+  explicit MemoryExtractFile(std::vector<std::uint8_t>& out) : out_(out) {}
+  bool Write(const std::uint8_t* bytes, std::size_t n) override {
+    out_.insert(out_.end(), bytes, bytes + n);
+    return true;
+  }
+  void Close() override {}
+
+ private:
+  std::vector<std::uint8_t>& out_;
+};
+
+void WriteCells(ByteWriter& w, model::Worksheet& worksheet, const std::optional<model::Block>& block) {
+  std::vector<std::pair<model::CellAddress, model::RecordHandle>> chosen;
+  std::optional<model::Block> inside;
+  if (block) inside = model::Normalised(*block);
+  worksheet.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle h) {
+    if (!inside || model::BlockContains(*inside, a)) chosen.emplace_back(a, h);
+  });
+  w.U32(static_cast<std::uint32_t>(chosen.size()));
+  MemoryExtractFile file(w.Out());
+  formula::ExtractWriter writer(file, std::string());
+  std::array<std::uint8_t, model::kMaxRecordSize> copy{};
+  for (const auto& [address, handle] : chosen) {
+    const std::uint8_t* record = worksheet.cells.MapRecord(handle);
+    const std::size_t size = model::RecordSize(record);
+    std::memcpy(copy.data(), record, size);
+    if (model::IsFormulaKind(model::RecordKindByte(copy.data()))) {
+      model::SetNextLink(copy.data(), model::kNoRecord);
+      model::SetPreviousLink(copy.data(), model::kNoRecord);
+    }
+    writer.Append(address, copy.data());
+  }
+  writer.Finish();
+}
+
+// ---- reading --------------------------------------------------------------
+
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
+  bool Ok() const { return ok_; }
+  bool AtEnd() const { return p_ == end_; }
+  std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
+  const std::uint8_t* Here() const { return p_; }
+  bool Take(std::size_t n) {
+    if (!ok_ || Left() < n) return ok_ = false;
+    p_ += n;
+    return true;
+  }
+  std::uint8_t U8() {
+    const std::uint8_t* at = p_;
+    return Take(1) ? at[0] : 0;
+  }
+  bool Bool() {
+    std::uint8_t v = U8();
+    if (v > 1) ok_ = false;
+    return v == 1;
+  }
+  std::uint16_t U16() {
+    const std::uint8_t* at = p_;
+    return Take(2) ? static_cast<std::uint16_t>(at[0] | (at[1] << 8)) : 0;
+  }
+  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
+  std::uint32_t U32() {
+    const std::uint8_t* at = p_;
+    return Take(4) ? model::ReadU32(at) : 0;
+  }
+  // A coordinate triple that must lie inside the worksheet.
+  model::CellAddress Address() {
+    const std::uint8_t* at = p_;
+    if (!Take(model::kAddressBytes)) return {};
+    model::CellAddress a = model::ReadAddressBytes(at);
+    if (!a.IsValid()) ok_ = false;
+    return a;
+  }
+  model::Block Block() {
+    model::Block b;
+    b.first = Address();
+    b.last = Address();
+    return b;
+  }
+  std::string Text(std::size_t max) {
+    std::size_t n = U8();
+    const std::uint8_t* at = p_;
+    if (n > max || !Take(n)) {
+      ok_ = false;
+      return {};
+    }
+    return std::string(reinterpret_cast<const char*>(at), n);
+  }
+  void Fail() { ok_ = false; }
+
+ private:
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+  bool ok_ = true;
+};
+
+bool ValidCoordinate(int v) { return v >= 0 && v <= model::kMaxCoordinate; }
+
+void ReadSettings(ByteReader& r, model::WorksheetSettings& s) {
+  s.lock = r.Text(model::kLockLength);
+  s.currentCell = r.Address();
+  std::uint8_t view = r.U8();
+  if (!model::IsValidView(view)) r.Fail();
+  s.view = static_cast<model::View>(view);
+  s.firstColumn = r.I16();
+  s.firstRow = r.I16();
+  if (!ValidCoordinate(s.firstColumn) || !ValidCoordinate(s.firstRow)) r.Fail();
+  s.protection = r.Bool();
+  s.labelAlignment = r.U8();
+  if (s.labelAlignment >= model::kLabelPrefixes.size()) r.Fail();
+  s.autoRecalc = r.Bool();
+  s.recalcPending = r.Bool();
+  s.zeroSuppression = r.Bool();
+  s.defaultFormat = r.U8();
+  s.defaultDecimals = r.U8();
+  s.defaultSetupIndex = r.U8();
+  s.defaultColumnWidth = r.U8();
+  for (model::ViewSettings& v : s.views) {
+    v.titles.on = r.Bool();
+    v.titles.origin = r.Address();
+    v.titles.corner = r.Address();
+    std::uint16_t widths = r.U16();
+    if (r.Left() < std::size_t{widths} * 5) r.Fail();
+    v.widths.clear();
+    for (std::uint16_t i = 0; i < widths && r.Ok(); ++i) {
+      model::ColumnWidthEntry e;
+      e.page = r.I16();
+      e.column = r.I16();
+      e.width = r.U8();
+      if ((e.page != -1 && !ValidCoordinate(e.page)) || !ValidCoordinate(e.column)) r.Fail();
+      v.widths.push_back(e);
+    }
+    std::uint16_t formats = r.U16();
+    if (r.Left() < std::size_t{formats} * 4) r.Fail();
+    v.pageFormats.clear();
+    for (std::uint16_t i = 0; i < formats && r.Ok(); ++i) {
+      model::PageFormatEntry e;
+      e.page = r.I16();
+      e.code = r.U8();
+      e.decimals = r.U8();
+      if (!ValidCoordinate(e.page)) r.Fail();
+      v.pageFormats.push_back(e);
+    }
+  }
+}
+
+void ReadNames(ByteReader& r, std::vector<SavedRangeName>& names) {
+  std::uint16_t count = r.U16();
+  if (r.Left() < std::size_t{count} * (1 + 2 * model::kAddressBytes)) r.Fail();
+  for (std::uint16_t i = 0; i < count && r.Ok(); ++i) {
+    SavedRangeName n;
+    n.name = r.Text(model::kRangeNameLength);
+    if (n.name.empty()) r.Fail();
+    n.block = r.Block();
+    names.push_back(std::move(n));
+  }
+}
+
+void ReadPrint(ByteReader& r, PrintSettings& p) {
+  p.block = r.Block();
+  p.block_defined = r.Bool();
+  for (model::Block& b : p.borders) b = r.Block();
+  for (bool& d : p.border_defined) d = r.Bool();
+  p.pending = r.Bool();
+}
+
+void ReadSearch(ByteReader& r, SearchSettings& s) {
+  s.find = r.Text(model::kMaxPartLength);
+  s.replace = r.Text(model::kMaxPartLength);
+  s.ignore_case = r.Bool();
+  s.block = r.Block();
+  s.by_column = r.Bool();
+}
+
+// A record must be whole and of a kind the store keeps.
+bool ValidRecord(const std::uint8_t* record, std::size_t size) {
+  if (size < model::kBlankRecordSize || size > model::kMaxRecordSize) return false;
+  if (!model::RecordFits(record, size) || model::RecordSize(record) != size) return false;
+  std::uint8_t kind = model::RecordKindByte(record);
+  if (!model::IsCellKind(kind) || kind == static_cast<std::uint8_t>(model::CellKind::Blank)) return false;
+  return !model::IsFormulaKind(kind) || model::FormulaLength(record) >= model::kFormulaHeaderSize;
+}
+
+// The chunks of the extract output: a 0 byte, a 16-bit count, then count
+// bytes holding whole entries and one closing byte.
+void ReadCells(ByteReader& r, const std::uint8_t* origin, std::vector<SavedCell>& cells) {
+  std::uint32_t count = r.U32();
+  if (r.Left() / (model::kBlankRecordSize + formula::kExtractEntryHeaderSize) < count) r.Fail();
+  if (r.Ok()) cells.reserve(count);
+  while (r.Ok() && !r.AtEnd()) {
+    if (r.U8() != 0) r.Fail();
+    std::uint16_t chunk = r.U16();
+    if (chunk == 0 || chunk > formula::kExtractChunkSize || r.Left() < chunk) {
+      r.Fail();
+      break;
+    }
+    ByteReader entries(r.Here(), chunk - 1u);
+    while (entries.Ok() && !entries.AtEnd()) {
+      std::uint16_t size = entries.U16();
+      model::CellAddress a = entries.Address();
+      const std::uint8_t* record = entries.Here();
+      if (!entries.Take(size) || !ValidRecord(record, size)) {
+        entries.Fail();
+        break;
+      }
+      cells.push_back({a, static_cast<std::size_t>(record - origin)});
+    }
+    if (!entries.Ok()) r.Fail();
+    r.Take(chunk);
+  }
+  if (cells.size() != count) r.Fail();
+}
+
+}  // namespace
+
+std::uint32_t WorksheetChecksum(std::span<const std::uint8_t> bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+bool EncodeWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& extras,
+                         const std::optional<model::Block>& block, std::vector<std::uint8_t>& out) {
+  out.assign(kWorksheetHeaderSize, 0);
+  std::copy(kWorksheetMagic.begin(), kWorksheetMagic.end(), out.begin());
+  ByteWriter w(out);
+  bool ok = true;
+  std::size_t at = w.BeginSection(WorksheetSection::kSettings);
+  WriteSettings(w, worksheet.settings);
+  ok = w.EndSection(at) && ok;
+  at = w.BeginSection(WorksheetSection::kRangeNames);
+  WriteNames(w, worksheet.names);
+  ok = w.EndSection(at) && ok;
+  at = w.BeginSection(WorksheetSection::kDescription);
+  w.Text(extras.description.substr(0, kDescriptionMax));
+  ok = w.EndSection(at) && ok;
+  at = w.BeginSection(WorksheetSection::kPrint);
+  WritePrint(w, extras.print);
+  ok = w.EndSection(at) && ok;
+  at = w.BeginSection(WorksheetSection::kSearch);
+  WriteSearch(w, extras.search);
+  ok = w.EndSection(at) && ok;
+  at = w.BeginSection(WorksheetSection::kCells);
+  WriteCells(w, worksheet, block);
+  ok = w.EndSection(at) && ok;
+
+  const std::size_t body = out.size() - kWorksheetHeaderSize;
+  if (!ok || body > std::numeric_limits<std::uint32_t>::max()) return false;
+  out[kHeaderVersionOffset] = static_cast<std::uint8_t>(kWorksheetVersion & 0xFF);
+  out[kHeaderVersionOffset + 1] = static_cast<std::uint8_t>(kWorksheetVersion >> 8);
+  out[kHeaderSectionsOffset] = static_cast<std::uint8_t>(kWorksheetSectionCount);
+  out[kHeaderSectionsOffset + 1] = 0;
+  model::WriteU32(out.data() + kHeaderBodyLengthOffset, static_cast<std::uint32_t>(body));
+  model::WriteU32(out.data() + kHeaderChecksumOffset,
+                  WorksheetChecksum(std::span(out).subspan(kWorksheetHeaderSize)));
+  return true;
+}
+
+WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents) {
+  contents = WorksheetFileContents{};
+  const std::size_t magic_seen = std::min(bytes.size(), kWorksheetMagic.size());
+  if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(magic_seen), kWorksheetMagic.begin()) ||
+      bytes.empty())
+    return WorksheetFileError::kForeign;
+  if (bytes.size() < kWorksheetHeaderSize) return WorksheetFileError::kTruncated;
+  const std::uint16_t version =
+      static_cast<std::uint16_t>(bytes[kHeaderVersionOffset] | (bytes[kHeaderVersionOffset + 1] << 8));
+  if (version == 0) return WorksheetFileError::kDamaged;
+  if (version > kWorksheetVersion) return WorksheetFileError::kNewerVersion;
+  const std::uint32_t body = model::ReadU32(bytes.data() + kHeaderBodyLengthOffset);
+  if (bytes.size() - kWorksheetHeaderSize < body) return WorksheetFileError::kTruncated;
+  if (bytes.size() - kWorksheetHeaderSize > body) return WorksheetFileError::kDamaged;
+  if (bytes[kHeaderSectionsOffset] != kWorksheetSectionCount || bytes[kHeaderSectionsOffset + 1] != 0)
+    return WorksheetFileError::kDamaged;
+  if (WorksheetChecksum(std::span(bytes).subspan(kWorksheetHeaderSize)) !=
+      model::ReadU32(bytes.data() + kHeaderChecksumOffset))
+    return WorksheetFileError::kDamaged;
+
+  WorksheetFileContents decoded;
+  ByteReader file(bytes.data() + kWorksheetHeaderSize, body);
+  for (std::size_t i = 1; i <= kWorksheetSectionCount && file.Ok(); ++i) {
+    if (file.U8() != i) return WorksheetFileError::kDamaged;
+    const std::uint32_t length = file.U32();
+    const std::uint8_t* start = file.Here();
+    if (!file.Take(length)) return WorksheetFileError::kDamaged;
+    ByteReader r(start, length);
+    switch (static_cast<WorksheetSection>(i)) {
+      case WorksheetSection::kSettings: ReadSettings(r, decoded.settings); break;
+      case WorksheetSection::kRangeNames: ReadNames(r, decoded.names); break;
+      case WorksheetSection::kDescription: decoded.extras.description = r.Text(kDescriptionMax); break;
+      case WorksheetSection::kPrint: ReadPrint(r, decoded.extras.print); break;
+      case WorksheetSection::kSearch: ReadSearch(r, decoded.extras.search); break;
+      case WorksheetSection::kCells:
+        ReadCells(r, bytes.data(), decoded.cells);
+        break;
+    }
+    if (!r.Ok() || !r.AtEnd()) return WorksheetFileError::kDamaged;
+  }
+  if (!file.Ok() || !file.AtEnd()) return WorksheetFileError::kDamaged;
+  decoded.bytes = std::move(bytes);
+  contents = std::move(decoded);
+  return WorksheetFileError::kNone;
+}
+
+std::string WorksheetFileName(std::string_view name) {
+  std::string result(name);
+  const std::size_t slash = result.find_last_of("/\\");
+  const std::size_t dot = result.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) result += kWorksheetExtension;
+  return result;
+}
+
+int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents) {
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> piece;
+  for (;;) {
+    platform::IoResult io = platform::ReadFileBytes(path, bytes.size(), kReadPiece, piece);
+    if (io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+    if (piece.size() < kReadPiece) break;
+  }
+  return ErrorNumberFor(DecodeWorksheetFile(std::move(bytes), contents));
+}
+
+int WriteWorksheetFile(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,
+                       const std::optional<model::Block>& block) {
+  std::vector<std::uint8_t> bytes;
+  if (!EncodeWorksheetFile(worksheet, extras, block, bytes)) return display::kErrorNotEnoughMemory;
+  return display::ErrorNumberForIoResult(platform::WriteFileReplacing(path, bytes));
+}
+
+namespace {
+
+// Stores the cells with the protection override on, so that a protected
+// worksheet's own cells can be put back; restores the override after.
+class ProtectionOverride {
+ public:
+  explicit ProtectionOverride(model::CellStore& cells) : cells_(cells), was_(cells.ProtectionOverride()) {
+    cells_.SetProtectionOverride(true);
+  }
+  ~ProtectionOverride() { cells_.SetProtectionOverride(was_); }
+  ProtectionOverride(const ProtectionOverride&) = delete;
+  ProtectionOverride& operator=(const ProtectionOverride&) = delete;
+
+ private:
+  model::CellStore& cells_;
+  bool was_;
+};
+
+}  // namespace
+
+bool ApplyWorksheetFile(const WorksheetFileContents& contents, model::Worksheet& worksheet,
+                        WorksheetExtras& extras) {
+  worksheet.cells.EraseAll();
+  const int selected = worksheet.names.SelectedList();
+  worksheet.names.SelectList(0);
+  worksheet.names.DeleteAllRangeNames();
+  for (const SavedRangeName& n : contents.names)
+    worksheet.names.DefineRangeName(n.name, true, n.block.first, n.block.last);
+  worksheet.names.SelectList(selected);
+  worksheet.settings = contents.settings;
+  worksheet.cells.SetDefaultSetupIndex(contents.settings.defaultSetupIndex);
+  extras = contents.extras;
+  bool stored = true;
+  {
+    ProtectionOverride override_on(worksheet.cells);
+    for (const SavedCell& cell : contents.cells)
+      if (!worksheet.cells.StoreCell(cell.address, contents.Record(cell))) {
+        stored = false;
+        break;
+      }
+  }
+  worksheet.modified = false;
+  return stored;
+}
+
+bool CombineWorksheetFile(const WorksheetFileContents& contents, model::Worksheet& worksheet,
+                          const std::optional<model::Block>& source, model::CellAddress at) {
+  std::optional<model::Block> inside;
+  if (source) inside = model::Normalised(*source);
+  const model::CellAddress origin = inside ? inside->first : model::CellAddress{};
+  for (const SavedCell& cell : contents.cells) {
+    if (inside && !model::BlockContains(*inside, cell.address)) continue;
+    model::CellAddress to;
+    for (int axis = 0; axis < model::kAxisCount; ++axis)
+      to.Set(axis, at.Get(axis) + cell.address.Get(axis) - origin.Get(axis));
+    if (!to.IsValid()) continue;
+    if (!worksheet.cells.StoreCell(to, contents.Record(cell))) return false;
+  }
+  return true;
+}
+
+}  // namespace modules

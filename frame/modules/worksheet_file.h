@@ -1,0 +1,140 @@
+// The worksheet file (extension TBS): the worksheet settings, the range
+// names, the description, the print and search settings and the cells, in
+// the layout documented in docs/worksheet-file.md.
+//
+// Reading is in two steps so that a bad file can never touch the worksheet:
+// DecodeWorksheetFile checks every byte of the file into a
+// WorksheetFileContents; only a file that passed is applied (retrieve or
+// combine). Writing encodes the whole file in memory and replaces the old
+// one as a whole (temporary file, flush, rename).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/modules/program_state.h"
+#include "model/cell_types.h"
+#include "model/worksheet.h"
+#include "model/worksheet_settings.h"
+
+namespace modules {
+
+inline constexpr std::array<std::uint8_t, 8> kWorksheetMagic{'T', 'B', 'S', 'H', 'E', 'E', 'T', 0x1A};
+inline constexpr std::uint16_t kWorksheetVersion = 1;
+inline constexpr std::size_t kWorksheetHeaderSize = 20;
+inline constexpr std::string_view kWorksheetExtension = ".TBS";
+
+// Header fields.
+inline constexpr std::size_t kHeaderVersionOffset = 8;
+inline constexpr std::size_t kHeaderSectionsOffset = 10;
+inline constexpr std::size_t kHeaderBodyLengthOffset = 12;
+inline constexpr std::size_t kHeaderChecksumOffset = 16;
+
+// The sections of the body, each present once, in this order.
+enum class WorksheetSection : std::uint8_t {
+  kSettings = 1,
+  kRangeNames = 2,
+  kDescription = 3,
+  kPrint = 4,
+  kSearch = 5,
+  kCells = 6,
+};
+inline constexpr std::size_t kWorksheetSectionCount = 6;
+inline constexpr std::size_t kSectionHeaderSize = 5;  // tag, 32-bit length
+
+// Why a file was refused, and the error number the user sees for it.
+enum class WorksheetFileError : std::uint8_t { kNone, kForeign, kNewerVersion, kTruncated, kDamaged };
+struct WorksheetFileErrorEntry {
+  WorksheetFileError error;
+  int number;
+};
+inline constexpr std::array<WorksheetFileErrorEntry, 5> kWorksheetFileErrors{{
+    {WorksheetFileError::kNone, 0},
+    {WorksheetFileError::kForeign, 70},
+    {WorksheetFileError::kNewerVersion, 71},
+    {WorksheetFileError::kTruncated, 72},
+    {WorksheetFileError::kDamaged, 73},
+}};
+constexpr int ErrorNumberFor(WorksheetFileError error) {
+  for (const auto& entry : kWorksheetFileErrors)
+    if (entry.error == error) return entry.number;
+  return 73;
+}
+
+// What the file carries besides the worksheet itself.
+struct WorksheetExtras {
+  std::string description;
+  PrintSettings print;
+  SearchSettings search;
+};
+
+struct SavedRangeName {
+  std::string name;
+  model::Block block;
+};
+
+// One cell of a decoded file: its address and where its record starts in
+// WorksheetFileContents::bytes.
+struct SavedCell {
+  model::CellAddress address;
+  std::size_t offset = 0;
+};
+
+// A file that passed every check.
+struct WorksheetFileContents {
+  model::WorksheetSettings settings;
+  std::vector<SavedRangeName> names;
+  WorksheetExtras extras;
+  std::vector<SavedCell> cells;  // in file order
+  std::vector<std::uint8_t> bytes;  // the whole file
+  const std::uint8_t* Record(const SavedCell& cell) const { return bytes.data() + cell.offset; }
+};
+
+// CRC-32 (IEEE, reflected), as the header's checksum of the body.
+std::uint32_t WorksheetChecksum(std::span<const std::uint8_t> bytes);
+
+// The whole file for the worksheet; with `block`, only the cells inside
+// it (the settings, names and extras are always written whole). The
+// formula links of each record are written as zero: they are memory
+// handles that mean nothing in a file. False when the body would pass the
+// 32-bit length of the header.
+bool EncodeWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& extras,
+                         const std::optional<model::Block>& block, std::vector<std::uint8_t>& out);
+
+// Checks the file and fills `contents` (takes the bytes). On an error
+// `contents` holds nothing that may be used.
+WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents);
+
+// The name with ".TBS" added when it has no extension.
+std::string WorksheetFileName(std::string_view name);
+
+// Reads and decodes the file named `path` (matched without regard to case).
+// Returns 0 or the error number: the file-system error of the read, or that
+// of the decoding.
+int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents);
+// Encodes and writes the file. Returns 0 or the error number; on an error
+// the previous file is as it was.
+int WriteWorksheetFile(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,
+                       const std::optional<model::Block>& block);
+
+// Replaces the worksheet by the decoded file: cells, names and settings;
+// the worksheet is not modified afterwards. False when a store failed (the
+// store reported it; the cells stored so far stay).
+bool ApplyWorksheetFile(const WorksheetFileContents& contents, model::Worksheet& worksheet,
+                        WorksheetExtras& extras);
+
+// Copies the file's cells (all, or those inside `source`) into the
+// worksheet so that the source's first corner (cell A1 of page A for the
+// whole file) lands on `at`. Cells that would fall outside the worksheet are
+// left out. The settings and names of the worksheet stay. False when a store
+// failed.
+bool CombineWorksheetFile(const WorksheetFileContents& contents, model::Worksheet& worksheet,
+                          const std::optional<model::Block>& source, model::CellAddress at);
+
+}  // namespace modules

@@ -1,0 +1,270 @@
+#include "frame/modules/worksheet_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "formula/extract_chunks.h"
+#include "model/cell_record.h"
+#include "platform/file_services.h"
+#include "tests/setup/temp_folder.h"
+
+namespace modules {
+namespace {
+
+using testing_files::TempFolder;
+
+// Every cell of a worksheet as its record bytes, the formula links left out
+// (they are memory handles of one run).
+std::map<std::tuple<int, int, int>, std::vector<std::uint8_t>> CellBytes(model::Worksheet& ws) {
+  std::map<std::tuple<int, int, int>, std::vector<std::uint8_t>> cells;
+  ws.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle h) {
+    const std::uint8_t* r = ws.cells.MapRecord(h);
+    std::vector<std::uint8_t> bytes(r, r + model::RecordSize(r));
+    if (model::IsFormulaKind(bytes[0])) std::fill(bytes.begin() + 11, bytes.begin() + 19, 0);
+    cells[{a.axis1, a.axis2, a.axis3}] = bytes;
+  });
+  return cells;
+}
+
+model::CellRecord FormulaRecord(model::CellKind kind, std::vector<std::uint8_t> tokens, std::string text) {
+  model::CellRecord r = model::CellRecord::Formula(kind, tokens);
+  r.SetTextPart(text);
+  model::SetRecordFormat(r.data(), 0x85);
+  model::SetRecordDecimals(r.data(), 3);
+  model::SetRecordValue(r.data(), real::Real::FromDouble(2.5));
+  model::SetScanPosition(r.data(), 7);
+  model::SetRecalcState(r.data(), 1);
+  return r;
+}
+
+// A worksheet with every cell kind, names and settings different from the
+// defaults.
+class FilledWorksheet : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = ws.settings;
+    s.lock = "K3y!";
+    s.currentCell = {3, 4, 5};
+    s.view = model::View::Top;
+    s.firstColumn = 10;
+    s.firstRow = 20;
+    s.labelAlignment = 2;
+    s.autoRecalc = false;
+    s.recalcPending = true;
+    s.zeroSuppression = true;
+    s.defaultFormat = 3;
+    s.defaultDecimals = 5;
+    s.defaultSetupIndex = 4;
+    s.defaultColumnWidth = 12;
+    s.views[0].titles = {true, {1, 2, 3}, {4, 5, 6}};
+    s.views[0].widths = {{-1, 2, 15}, {7, 3, 4}};
+    s.views[5].pageFormats = {{9, 2, 1}, {511, 17, 0}};
+    ws.cells.StoreCell({0, 0, 0}, model::CellRecord::Number(real::Real::FromDouble(1234.5), 0x82, 2).data());
+    ws.cells.StoreCell({511, 511, 511}, model::CellRecord::Label("'far corner", 0x80).data());
+    ws.cells.StoreCell({1, 0, 0}, model::CellRecord::Format(0x84, 1).data());
+    ws.cells.StoreCell({2, 0, 0}, FormulaRecord(model::CellKind::Formula, {1, 2, 3, 4}, "").data());
+    ws.cells.StoreCell({3, 0, 0}, FormulaRecord(model::CellKind::TxtForm, {9, 9}, "text result").data());
+    ws.cells.StoreCell({4, 0, 1}, FormulaRecord(model::CellKind::Error, {}, "").data());
+    ws.names.DefineRangeName("TOTALS", true, {0, 0, 0}, {5, 5, 0});
+    ws.names.DefineRangeName("A", true, {1, 1, 1}, {1, 1, 1});
+    extras.description = "Quarterly figures";
+    extras.print.block = {{0, 0, 0}, {9, 9, 0}};
+    extras.print.block_defined = true;
+    extras.print.borders[1] = {{0, 1, 0}, {0, 2, 0}};
+    extras.print.border_defined[1] = true;
+    extras.search.find = "north";
+    extras.search.replace = "south";
+    extras.search.ignore_case = true;
+    extras.search.by_column = true;
+    ws.settings.protection = true;  // last, so the stores above pass
+  }
+  void TearDown() override { platform::SetWriteFaultHook({}); }
+
+  std::vector<std::uint8_t> Encoded(const std::optional<model::Block>& block = std::nullopt) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(EncodeWorksheetFile(ws, extras, block, bytes));
+    return bytes;
+  }
+
+  model::Worksheet ws;
+  WorksheetExtras extras;
+  TempFolder folder;
+};
+
+void ExpectSameNames(model::RangeNames& a, model::RangeNames& b) {
+  const model::RangeName* x = a.First();
+  const model::RangeName* y = b.First();
+  for (; x != nullptr && y != nullptr; x = x->next.get(), y = y->next.get()) {
+    EXPECT_EQ(x->name, y->name);
+    EXPECT_EQ(x->first, y->first);
+    EXPECT_EQ(x->last, y->last);
+  }
+  EXPECT_EQ(x, nullptr);
+  EXPECT_EQ(y, nullptr);
+}
+
+TEST_F(FilledWorksheet, SaveAndRetrieveKeepEveryRecordByteAndSetting) {
+  const std::string path = folder.Path("BUDGET.TBS");
+  ASSERT_EQ(WriteWorksheetFile(path, ws, extras, std::nullopt), 0);
+
+  model::Worksheet back;
+  back.cells.StoreCell({7, 7, 7}, model::CellRecord::Number(real::Real::FromDouble(9)).data());  // must go
+  back.names.DefineRangeName("OLD", true, {0, 0, 0}, {0, 0, 0});
+  back.modified = true;
+  WorksheetFileContents contents;
+  ASSERT_EQ(ReadWorksheetFile(folder.Path("budget.tbs"), contents), 0) << "opened without regard to case";
+  WorksheetExtras back_extras;
+  ASSERT_TRUE(ApplyWorksheetFile(contents, back, back_extras));
+
+  EXPECT_EQ(CellBytes(back), CellBytes(ws));
+  EXPECT_EQ(back.settings, ws.settings);
+  ExpectSameNames(back.names, ws.names);
+  EXPECT_EQ(back_extras.description, extras.description);
+  EXPECT_EQ(back_extras.print.block, extras.print.block);
+  EXPECT_EQ(back_extras.print.borders, extras.print.borders);
+  EXPECT_EQ(back_extras.print.border_defined, extras.print.border_defined);
+  EXPECT_EQ(back_extras.search.find, extras.search.find);
+  EXPECT_EQ(back_extras.search.replace, extras.search.replace);
+  EXPECT_TRUE(back_extras.search.ignore_case);
+  EXPECT_TRUE(back_extras.search.by_column);
+  EXPECT_FALSE(back.modified);
+  // The formula cells are on the chain again: saving the copy gives the same file.
+  EXPECT_EQ(Encoded(), [&] {
+    std::vector<std::uint8_t> again;
+    EXPECT_TRUE(EncodeWorksheetFile(back, back_extras, std::nullopt, again));
+    return again;
+  }());
+}
+
+TEST_F(FilledWorksheet, BlockSaveWritesOnlyTheBlocksCells) {
+  WorksheetFileContents contents;
+  ASSERT_EQ(DecodeWorksheetFile(Encoded(model::Block{{3, 0, 0}, {1, 0, 0}}), contents), WorksheetFileError::kNone);
+  ASSERT_EQ(contents.cells.size(), 3u);
+  for (const SavedCell& c : contents.cells) EXPECT_TRUE(c.address.axis1 >= 1 && c.address.axis1 <= 3);
+  EXPECT_EQ(contents.settings, ws.settings);
+}
+
+TEST_F(FilledWorksheet, CombinePlacesTheFileOrABlockAtTheCellPointer) {
+  WorksheetFileContents contents;
+  ASSERT_EQ(DecodeWorksheetFile(Encoded(), contents), WorksheetFileError::kNone);
+  auto before = CellBytes(ws);
+
+  model::Worksheet all;
+  ASSERT_TRUE(CombineWorksheetFile(contents, all, std::nullopt, {10, 0, 0}));
+  auto got = CellBytes(all);
+  EXPECT_EQ(got.size(), before.size() - 1) << "the far corner falls outside";
+  std::vector<std::uint8_t> number = before[{0, 0, 0}];
+  EXPECT_EQ((got[{10, 0, 0}]), number);
+
+  model::Worksheet part;
+  part.cells.StoreCell({0, 0, 0}, model::CellRecord::Number(real::Real::FromDouble(5)).data());
+  ASSERT_TRUE(CombineWorksheetFile(contents, part, model::Block{{3, 0, 0}, {2, 0, 0}}, {0, 5, 2}));
+  got = CellBytes(part);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_TRUE(got.count({0, 0, 0}));
+  EXPECT_EQ(model::RecordKindByte((got[{0, 5, 2}]).data()), static_cast<std::uint8_t>(model::CellKind::Formula));
+  EXPECT_EQ(model::RecordKindByte((got[{1, 5, 2}]).data()), static_cast<std::uint8_t>(model::CellKind::TxtForm));
+  EXPECT_EQ(model::OwnAddress(part.cells.FindCell({1, 5, 2})), (model::CellAddress{1, 5, 2}));
+}
+
+// Changes made to a good file, and the error each must give.
+struct BadFile {
+  const char* what;
+  std::function<void(std::vector<std::uint8_t>&)> change;
+  WorksheetFileError error;
+};
+
+void Rechecksum(std::vector<std::uint8_t>& b) {
+  model::WriteU32(b.data() + kHeaderChecksumOffset, WorksheetChecksum(std::span(b).subspan(kWorksheetHeaderSize)));
+}
+
+// Offset of the first cell entry's record (after the cell count and the chunk header).
+std::size_t FirstRecordOffset(const std::vector<std::uint8_t>& b) {
+  std::size_t at = kWorksheetHeaderSize;
+  for (int i = 1; i < 6; ++i) at += kSectionHeaderSize + model::ReadU32(b.data() + at + 1);
+  return at + kSectionHeaderSize + 4 + formula::kExtractChunkHeaderSize + formula::kExtractEntryHeaderSize;
+}
+
+TEST_F(FilledWorksheet, BadFilesAreRefusedAndLeaveTheWorksheetAsItWas) {
+  const std::vector<BadFile> cases = {
+      {"empty file", [](auto& b) { b.clear(); }, WorksheetFileError::kForeign},
+      {"another program's file", [](auto& b) { b[0] = 'P'; b[1] = 'K'; }, WorksheetFileError::kForeign},
+      {"text file", [](auto& b) { b.assign({'h', 'e', 'l', 'l', 'o', '\n'}); }, WorksheetFileError::kForeign},
+      {"magic only", [](auto& b) { b.resize(8); }, WorksheetFileError::kTruncated},
+      {"cut in the header", [](auto& b) { b.resize(15); }, WorksheetFileError::kTruncated},
+      {"cut in the cells", [](auto& b) { b.resize(b.size() - 7); }, WorksheetFileError::kTruncated},
+      {"header only", [](auto& b) { b.resize(kWorksheetHeaderSize); }, WorksheetFileError::kTruncated},
+      {"newer version", [](auto& b) { b[kHeaderVersionOffset] = 2; }, WorksheetFileError::kNewerVersion},
+      {"version 0", [](auto& b) { b[kHeaderVersionOffset] = 0; }, WorksheetFileError::kDamaged},
+      {"bytes after the end", [](auto& b) { b.push_back(0); }, WorksheetFileError::kDamaged},
+      {"one bit flipped", [](auto& b) { b[b.size() / 2] ^= 0x10; }, WorksheetFileError::kDamaged},
+      {"bad view, checksum redone",
+       [](auto& b) {
+         b[kWorksheetHeaderSize + kSectionHeaderSize + 1 + 4 + 6] = 9;  // lock "K3y!" then the current cell
+         Rechecksum(b);
+       },
+       WorksheetFileError::kDamaged},
+      {"bad cell kind, checksum redone",
+       [](auto& b) {
+         b[FirstRecordOffset(b)] = 7;
+         Rechecksum(b);
+       },
+       WorksheetFileError::kDamaged},
+      {"record length past its entry, checksum redone",
+       [](auto& b) {
+         b[FirstRecordOffset(b) + model::kFormulaLengthOffset] = 200;
+         Rechecksum(b);
+       },
+       WorksheetFileError::kDamaged},
+      {"section out of order, checksum redone",
+       [](auto& b) {
+         b[kWorksheetHeaderSize] = 2;
+         Rechecksum(b);
+       },
+       WorksheetFileError::kDamaged},
+  };
+  const std::vector<std::uint8_t> good = Encoded();
+  const auto cells_before = CellBytes(ws);
+  const model::WorksheetSettings settings_before = ws.settings;
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> bytes = good;
+    c.change(bytes);
+    folder.Write("BAD.TBS", bytes);
+    WorksheetFileContents contents;
+    EXPECT_EQ(ReadWorksheetFile(folder.Path("BAD.TBS"), contents), ErrorNumberFor(c.error));
+    EXPECT_EQ(DecodeWorksheetFile(bytes, contents), c.error);
+    EXPECT_EQ(CellBytes(ws), cells_before);
+    EXPECT_EQ(ws.settings, settings_before);
+  }
+}
+
+TEST_F(FilledWorksheet, MissingFileGivesTheFileNotFoundError) {
+  WorksheetFileContents contents;
+  EXPECT_EQ(ReadWorksheetFile(folder.Path("NONE.TBS"), contents), 50);
+}
+
+TEST_F(FilledWorksheet, FailedSaveLeavesThePreviousFile) {
+  const std::string path = folder.Path("KEEP.TBS");
+  folder.Write("KEEP.TBS", {1, 2, 3});
+  for (platform::WriteStep step : {platform::WriteStep::kCreate, platform::WriteStep::kWrite,
+                                   platform::WriteStep::kFlush, platform::WriteStep::kRename}) {
+    platform::SetWriteFaultHook([step](platform::WriteStep s) { return s == step; });
+    EXPECT_NE(WriteWorksheetFile(path, ws, extras, std::nullopt), 0);
+    EXPECT_EQ(folder.Read("KEEP.TBS"), (std::vector<std::uint8_t>{1, 2, 3}));
+  }
+  platform::SetWriteFaultHook({});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("")), {}), 1) << "no temporary file left";
+}
+
+TEST(WorksheetFileName, AddsTheExtensionOnlyWhenThereIsNone) {
+  EXPECT_EQ(WorksheetFileName("BUDGET"), "BUDGET.TBS");
+  EXPECT_EQ(WorksheetFileName("budget.old"), "budget.old");
+  EXPECT_EQ(WorksheetFileName("dir.v2/budget"), "dir.v2/budget.TBS");
+}
+
+}  // namespace
+}  // namespace modules
