@@ -1,0 +1,149 @@
+#include "frame/prompts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "display/grid.h"
+#include "display/screen_layout.h"
+#include "model/address_text.h"
+
+namespace frame {
+namespace {
+
+constexpr int kPromptRow = 2;
+constexpr int kPromptColumn = 2;
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+LineEditResult EditInPromptWindow(Program& program, const PromptWindow& window, const std::string& prompt_line,
+                                  std::string_view text, int max_length, int field_width, int cursor,
+                                  std::uint8_t options) {
+  LineEditRequest request;
+  request.column = kPromptColumn;
+  request.row = kPromptRow;
+  request.max_length = max_length;
+  request.field_width = field_width;
+  request.cursor = cursor;
+  request.prompt = prompt_line;
+  request.text = text;
+  request.prompt_colour = window.PromptColour();
+  request.text_colour = window.TextColour();
+  request.options = options;
+  return EditLine(program.Screen(), request, PromptEditorHooks(program));
+}
+
+// The field width after a prompt line of `prompt_length` characters.
+int FieldWidth(int max_length, int prompt_length) {
+  return std::max(1, std::min(max_length, kPromptLineWidth - prompt_length));
+}
+
+}  // namespace
+
+LineEditorHooks PromptEditorHooks(Program& program) {
+  LineEditorHooks hooks;
+  hooks.read_key = program.state.read_key;
+  hooks.present = [&program] { program.console.Present(); };
+  hooks.insert_mode = [&program] { return program.keys.InsertMode(); };
+  hooks.mouse_table = &program.state.mouse_table;
+  return hooks;
+}
+
+PromptWindow::PromptWindow(Program& program) : program_(program) {
+  const setup::ScreenColours colours = program.state.config.GetScreenColours();
+  prompt_colour_ = colours[display::kDialogHighlightColour];
+  text_colour_ = colours[display::kDialogTextColour];
+  ui::WindowOptions options;
+  options.x1 = 1;
+  options.y1 = 1;
+  options.x2 = 80;
+  options.y2 = 3;
+  options.framed = true;
+  options.clear = true;
+  options.text_colour = text_colour_;
+  options.frame_colour = colours[display::kDialogFrameColour];
+  options.title_colour = colours[display::kDialogFrameColour];
+  ui::Window* window = program.state.windows.NewWindow(options);
+  if (window == nullptr) return;
+  if (!program.state.windows.OpenWindow(window)) {
+    program.state.windows.DisposeWindow(window);
+    return;
+  }
+  window_ = window;
+}
+
+PromptWindow::~PromptWindow() {
+  if (window_ == nullptr) return;
+  program_.state.windows.CloseWindow();
+  program_.state.windows.DisposeWindow(window_);
+}
+
+bool StringPrompt(Program& program, std::string_view prompt, std::string_view default_text, int max_length,
+                  std::string& text, std::uint8_t options) {
+  PromptWindow window(program);
+  const std::string line = std::string(prompt) + ": ";
+  const int width = FieldWidth(max_length, static_cast<int>(prompt.size()));
+  const LineEditResult result = EditInPromptWindow(program, window, line, default_text, max_length, width, 1, options);
+  text = result.text;
+  return result.cancelled;
+}
+
+bool ReadWholeNumber(std::string_view text, long& number) {
+  text = TrimBlanks(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, number);
+  return error == std::errc{} && stop == end;
+}
+
+bool NumberPrompt(Program& program, std::string_view prompt, long default_value, long minimum, long maximum,
+                  long& number) {
+  PromptWindow window(program);
+  const std::string line = std::string(prompt) + ": ";
+  std::string text = std::to_string(default_value);
+  const int width = FieldWidth(kNumberPromptLength, static_cast<int>(line.size()));
+  for (;;) {
+    const LineEditResult result =
+        EditInPromptWindow(program, window, line, text, kNumberPromptLength, width, 1, kEditFirstKeyReplaces);
+    if (result.cancelled) {
+      number = default_value;
+      return true;
+    }
+    long value = 0;
+    if (ReadWholeNumber(result.text, value) && value >= minimum && value <= maximum) {
+      number = value;
+      return false;
+    }
+    text = result.text;
+  }
+}
+
+void GoTo(Program& program) {
+  const std::uint32_t help_context = program.state.help_context;
+  program.state.SetHelpTopic(kGoToHelpTopic);
+  std::string answer;
+  const bool cancelled = StringPrompt(program, "Cell to goto?", "", kGoToLength, answer);
+  program.state.help_context = help_context;
+  if (cancelled) return;
+  const std::string_view reference = TrimBlanks(answer);
+  model::AddressReading reading;
+  const model::WorksheetSettings& settings = program.Settings();
+  if (!model::ReadAddress(reference, settings.view, settings.currentCell, reading) ||
+      reading.length != static_cast<int>(reference.size())) {
+    program.state.ReportError(kInvalidReferenceError);
+    return;
+  }
+  if (program.state.grid != nullptr) {
+    program.state.grid->GoToCell(reading.address);
+    program.state.grid->RedrawWindow();
+  } else {
+    program.Settings().currentCell = reading.address;
+  }
+}
+
+}  // namespace frame

@@ -1,0 +1,73 @@
+// The prompt windows built on the line editor: the string prompt, the number
+// prompt and the GoTo prompt. Each opens the prompt window (the top three
+// screen rows, framed, in the dialog colours of the screen colour group),
+// edits the answer on its middle row and closes the window when it ends.
+//
+// Every prompt returns its cancelled flag: true when the user pressed Esc, and
+// the caller then abandons its action.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frame/line_editor.h"
+#include "frame/program.h"
+
+namespace frame {
+
+// Option bits of the string prompt: the first key replaces the default. The
+// password prompt adds hidden echo.
+inline constexpr std::uint8_t kStringPromptOptions = kEditFirstKeyReplaces;
+inline constexpr std::uint8_t kPasswordPromptOptions = kEditHiddenEcho | kEditFirstKeyReplaces;
+
+// The widest field the prompt window holds after a prompt text.
+inline constexpr int kPromptLineWidth = 76;
+inline constexpr int kNumberPromptLength = 10;
+inline constexpr int kGoToLength = 12;
+inline constexpr std::uint16_t kGoToHelpTopic = 36;
+inline constexpr int kInvalidReferenceError = 18;
+
+// The editor hooks every prompt of the program uses: its key source, the
+// shared insert mode and the mouse table.
+LineEditorHooks PromptEditorHooks(Program& program);
+
+// Opens the prompt window; false when it cannot be had (nothing is shown).
+class PromptWindow {
+ public:
+  explicit PromptWindow(Program& program);
+  ~PromptWindow();
+  PromptWindow(const PromptWindow&) = delete;
+  PromptWindow& operator=(const PromptWindow&) = delete;
+  bool IsOpen() const { return window_ != nullptr; }
+  std::uint8_t PromptColour() const { return prompt_colour_; }
+  std::uint8_t TextColour() const { return text_colour_; }
+
+ private:
+  Program& program_;
+  ui::Window* window_ = nullptr;
+  std::uint8_t prompt_colour_;
+  std::uint8_t text_colour_;
+};
+
+// `prompt` followed by ": ", the answer at most `max_length` characters
+// starting from `default_text`. `text` receives the answer (the starting text
+// when cancelled). Returns the cancelled flag.
+bool StringPrompt(Program& program, std::string_view prompt, std::string_view default_text, int max_length,
+                  std::string& text, std::uint8_t options = kStringPromptOptions);
+
+// Asks until the answer is a whole number from `minimum` to `maximum` or the
+// user cancels; `number` receives the answer, or `default_value` when
+// cancelled. Returns the cancelled flag.
+bool NumberPrompt(Program& program, std::string_view prompt, long default_value, long minimum, long maximum,
+                  long& number);
+
+// Reads `text` (blanks at both ends ignored) as a whole number with an
+// optional sign; false when it is anything else.
+bool ReadWholeNumber(std::string_view text, long& number);
+
+// "Cell to goto?": moves the pointer to the typed cell; an answer that is not
+// a cell reference shows error 18. Does nothing when cancelled.
+void GoTo(Program& program);
+
+}  // namespace frame
