@@ -1,8 +1,8 @@
 #include "frame/choice_box.h"
 
+#include "frame/prompts.h"
 #include "ui/menu.h"
 #include "ui/menu_keys.h"
-#include "ui/window.h"
 
 namespace frame {
 namespace {
@@ -18,24 +18,11 @@ int ChoiceBox(Program& program, const ChoiceBoxRequest& request) {
   modules::ProgramState& state = program.state;
   const ui::MenuColours colours = state.config.GetMenuColours();
 
-  ui::WindowOptions options;
-  options.x1 = 1;
-  options.y1 = 1;
-  options.x2 = 80;
-  options.y2 = 3;
-  options.framed = true;
-  options.clear = true;
-  options.text_colour = colours[ui::kMenuTextColour];
-  options.frame_colour = colours[ui::kMenuFrameColour];
-  options.title_colour = colours[ui::kMenuFrameColour];
-  ui::Window* window = state.windows.NewWindow(options);
-  if (window == nullptr) return request.cancel_value;
-  if (!state.windows.OpenWindow(window)) {
-    state.windows.DisposeWindow(window);
-    return request.cancel_value;
-  }
+  const PromptWindow window(program, colours[ui::kMenuTextColour], colours[ui::kMenuFrameColour],
+                            colours[ui::kMenuTextColour]);
+  if (!window.IsOpen()) return request.cancel_value;
   program.Screen().PutText(kQuestionColumn, kChoiceRow, request.question.data(),
-                           static_cast<int>(request.question.size()), window->TextColour());
+                           static_cast<int>(request.question.size()), window.TextColour());
 
   ui::KeySet exit_keys;
   exit_keys.set(ui::kKeyCodeF1);
@@ -78,8 +65,6 @@ int ChoiceBox(Program& program, const ChoiceBoxRequest& request) {
     state.menus.CloseMenus(tree, false);
     state.menus.DisposeMenuSystem(tree);
   }
-  state.windows.CloseWindow();
-  state.windows.DisposeWindow(window);
   return result;
 }
 

@@ -53,10 +53,14 @@ LineEditorHooks PromptEditorHooks(Program& program) {
   return hooks;
 }
 
-PromptWindow::PromptWindow(Program& program) : program_(program) {
-  const setup::ScreenColours colours = program.state.config.GetScreenColours();
-  prompt_colour_ = colours[display::kDialogHighlightColour];
-  text_colour_ = colours[display::kDialogTextColour];
+PromptWindow::PromptWindow(Program& program)
+    : PromptWindow(program, program.state.config.GetScreenColours()[display::kDialogTextColour],
+                   program.state.config.GetScreenColours()[display::kDialogFrameColour],
+                   program.state.config.GetScreenColours()[display::kDialogHighlightColour]) {}
+
+PromptWindow::PromptWindow(Program& program, std::uint8_t text_colour, std::uint8_t frame_colour,
+                           std::uint8_t prompt_colour)
+    : program_(program), prompt_colour_(prompt_colour), text_colour_(text_colour) {
   ui::WindowOptions options;
   options.x1 = 1;
   options.y1 = 1;
@@ -64,9 +68,9 @@ PromptWindow::PromptWindow(Program& program) : program_(program) {
   options.y2 = 3;
   options.framed = true;
   options.clear = true;
-  options.text_colour = text_colour_;
-  options.frame_colour = colours[display::kDialogFrameColour];
-  options.title_colour = colours[display::kDialogFrameColour];
+  options.text_colour = text_colour;
+  options.frame_colour = frame_colour;
+  options.title_colour = frame_colour;
   ui::Window* window = program.state.windows.NewWindow(options);
   if (window == nullptr) return;
   if (!program.state.windows.OpenWindow(window)) {

@@ -32,10 +32,15 @@ inline constexpr int kInvalidReferenceError = 18;
 // shared insert mode and the mouse table.
 LineEditorHooks PromptEditorHooks(Program& program);
 
-// Opens the prompt window; false when it cannot be had (nothing is shown).
+// The prompt window, open while this object lives: columns 1 to 80, rows 1
+// to 3, framed, with an empty title. IsOpen is false when it could not be
+// had (nothing is shown then).
 class PromptWindow {
  public:
+  // In the dialog colours of the screen colour group.
   explicit PromptWindow(Program& program);
+  // In the given colours (the choice box uses the menu colours).
+  PromptWindow(Program& program, std::uint8_t text_colour, std::uint8_t frame_colour, std::uint8_t prompt_colour);
   ~PromptWindow();
   PromptWindow(const PromptWindow&) = delete;
   PromptWindow& operator=(const PromptWindow&) = delete;
