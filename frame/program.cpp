@@ -2,6 +2,7 @@
 
 #include "display/grid.h"
 #include "formula/formula_text.h"
+#include "frame/modules/file_commands.h"
 
 namespace frame {
 
@@ -9,6 +10,9 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
   state.read_key = [this](platform::KeyPair& key) { return keys.ReadKey(key); };
   state.menu_keys = [this](std::uint8_t& code) { return keys.ReadMenuKey(code); };
   state.set_playback = [this](bool on) { return keys.SetPlayback(on); };
+  // The worksheet-file entries: new worksheet, retrieve, save, combine and
+  // the configuration writer.
+  modules::InstallFileCommands(state);
 }
 
 void MakeWorksheetWindow(Program& program) {

@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/run_program.h"
+
 namespace {
+
+using e2e::RunProgram;
 
 namespace fs = std::filesystem;
 
@@ -62,25 +66,6 @@ std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
   for (std::string word; in >> word;) words.push_back(word);
   return words;
-}
-
-// Runs the program in `folder` and waits for it.
-int RunProgram(const fs::path& folder, const std::vector<std::string>& arguments) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::setenv("TBLITE_NOW", "2026-12-22T12:00:00", 1);
-    std::vector<char*> argv;
-    const std::string program = std::string(TBLITE_BIN_DIR) + "/tblite";
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 class HeadlessRun : public ::testing::TestWithParam<KeyRun> {

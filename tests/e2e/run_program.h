@@ -1,0 +1,34 @@
+// Starts the real tblite binary in a folder with the given arguments, the
+// clock fixed, and waits for it. Returns its exit code (128 + signal when a
+// signal ended it).
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+inline int RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::setenv("TBLITE_NOW", "2026-12-22T12:00:00", 1);
+    std::vector<char*> argv;
+    const std::string program = std::string(TBLITE_BIN_DIR) + "/tblite";
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace e2e
