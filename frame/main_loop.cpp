@@ -8,6 +8,7 @@
 #include "frame/dispatcher.h"
 #include "frame/entry_line.h"
 #include "frame/pointer_movement.h"
+#include "frame/prompts.h"
 #include "frame/ready_screen.h"
 #include "frame/store_entry.h"
 #include "macro/key_names.h"
@@ -109,6 +110,8 @@ void FunctionKeyAction(Program& program, platform::KeyPair key) {
   modules::ProgramState& state = program.state;
   if (key == macro::kKeyF2) {
     EditCurrentCell(program);
+  } else if (key == macro::ExtendedKeyNamed("F5")) {
+    GoTo(program);
   } else if (key == macro::kKeyF9) {
     state.recalc.RecalculateByKey();
   } else if (key == macro::ExtendedKeyNamed("^F7")) {

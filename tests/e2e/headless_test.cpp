@@ -50,6 +50,7 @@ const KeyRun kRuns[] = {
     {"labels", "'123<Enter><Down>\"right<Enter><Down>^mid<Enter>", "", true, true},
     {"long_screen", "1<Enter>", "--lines 50", true, false},
     {"today", "=@TODAY<Enter><Down>=@NOW<Enter>", "", false, true},
+    {"goto", "<F5>c12<Enter>9<Enter><F5>zz9<Enter><Esc>1<Enter><F5>b3<Esc>", "", true, true},
 };
 
 fs::path GoldenDir() { return fs::path(TBLITE_SOURCE_DIR) / "tests" / "e2e" / "golden"; }
