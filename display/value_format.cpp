@@ -1,5 +1,7 @@
 #include "display/value_format.h"
 
+#include "formula/general_text.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -16,8 +18,6 @@ constexpr int kMaxTextDecimals = 127;     // the most decimals the fixed writer 
 constexpr int kLargestPowerOfTen = 38;    // 1E38 is the largest power within the 48-bit range
 constexpr int kScientificMaxField = 16;
 constexpr int kScientificFixedPart = 7;   // sign, digit, ".", "E", sign, two digits
-constexpr int kGeneralFixedDecimals = 10;
-constexpr int kExponentTail = 4;          // "E", sign and two digits
 
 Real Decimal(std::string_view text) {
   Real value;
@@ -157,28 +157,9 @@ std::string ScientificText(Real v, int size) {
 }
 
 std::string GeneralText(Real v, int n, const FormatSettings& settings) {
-  static const Real kTiny = Decimal("1E-10");
-  std::string s = Fixed(v, kGeneralFixedDecimals);
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  const auto point = s.find('.');
-  std::string text;
-  if (point != std::string::npos && static_cast<int>(point) + 1 <= n + 1 &&
-      (v.IsZero() || real::Abs(v) > kTiny)) {
-    text = s.substr(0, static_cast<std::size_t>(std::max(n, 0)));
-    if (!text.empty() && text.back() == '.') text.pop_back();
-  } else {
-    const std::string exponent_form = ScientificText(v, kScientificMaxField);
-    const auto e = exponent_form.find('E');
-    std::string mantissa = exponent_form.substr(0, e);
-    const std::string tail = exponent_form.substr(e);
-    while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
-    while (static_cast<int>(mantissa.size()) > n - kExponentTail && !mantissa.empty() && mantissa.back() != '.')
-      mantissa.pop_back();
-    if (!mantissa.empty() && mantissa.back() == '.') mantissa.pop_back();
-    text = mantissa + tail;
-  }
-  ReplaceFirstPoint(text, settings.decimal_separator);
-  return TrimBlanks(text);
+  // One rule for the General form: the formula engine's, which the contents
+  // line and the cell listing use too.
+  return formula::GeneralText(v, n, settings.decimal_separator);
 }
 
 std::string DateTimeText(Real v, int code) {

@@ -1,6 +1,5 @@
 #include "formula/general_text.h"
 
-#include <cmath>
 
 #include "real/real_text.h"
 
@@ -31,10 +30,12 @@ std::string GeneralText(real::Real v, int n, char decimal) {
   std::string s = real::FixedText(v, 10);
   while (!s.empty() && s.back() == '0') s.pop_back();
   const auto point = s.find('.');
-  const double magnitude = std::fabs(v.ToDouble());
+  // The limit is compared as a worksheet number, so a typed 1E-10 (which
+  // rounds slightly above the double 1e-10) is at the limit, not above it.
+  static const real::Real kTiny = real::Real::FromDouble(1e-10);
   std::string result;
   if (point != std::string::npos && static_cast<int>(point) + 1 <= n + 1 &&
-      (v.IsZero() || magnitude > 1e-10)) {
+      (v.IsZero() || real::Compare(real::Abs(v), kTiny) > 0)) {
     result = s.substr(0, static_cast<std::size_t>(n));
     if (!result.empty() && result.back() == '.') result.pop_back();
   } else {
