@@ -12,24 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/run_program.h"
+#include "tests/e2e/golden_run.h"
 
 namespace {
 
+using e2e::HeadlessRun;
+using e2e::KeyRun;
 using e2e::RunProgram;
-
 namespace fs = std::filesystem;
 
-struct KeyRun {
-  const char* name;      // golden file base name
-  const char* keys;      // key text
-  const char* options;   // further command-line words, blank-separated
-  bool screen;           // compare the screen
-  bool cells;            // compare the cell listing
-};
-
-// Each case is one run; the golden files are golden/<name>.screen and
-// golden/<name>.cells.
 const KeyRun kRuns[] = {
     {"startup", "", "", true, true},
     {"typing", "123<Enter><Down>hello<Right>=A1*2<Enter>", "", true, true},
@@ -53,57 +44,17 @@ const KeyRun kRuns[] = {
     {"goto", "<F5>c12<Enter>9<Enter><F5>zz9<Enter><Esc>1<Enter><F5>b3<Esc>", "", true, true},
 };
 
-fs::path GoldenDir() { return fs::path(TBLITE_SOURCE_DIR) / "tests" / "e2e" / "golden"; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-class HeadlessRun : public ::testing::TestWithParam<KeyRun> {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tblite_e2e_" + std::to_string(::getpid()) + "_" + GetParam().name);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  void Compare(const fs::path& produced, const std::string& golden_name) {
-    const fs::path golden = GoldenDir() / golden_name;
-    const std::string text = ReadFile(produced);
-    if (std::getenv("TBLITE_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(golden, std::ios::binary) << text;
-      return;
-    }
-    ASSERT_TRUE(fs::exists(golden)) << golden;
-    EXPECT_EQ(text, ReadFile(golden)) << golden_name;
-  }
-
-  fs::path folder_;
-};
-
 TEST_P(HeadlessRun, MatchesItsGoldenFiles) {
   const KeyRun& run = GetParam();
   std::vector<std::string> arguments{"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
                                      "cells.txt"};
-  for (const std::string& word : Words(run.options)) arguments.push_back(word);
+  for (const std::string& word : e2e::Words(run.options)) arguments.push_back(word);
   ASSERT_EQ(RunProgram(folder_, arguments), 0);
   if (run.screen) Compare(folder_ / "screen.txt", std::string(run.name) + ".screen");
   if (run.cells) Compare(folder_ / "cells.txt", std::string(run.name) + ".cells");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, HeadlessRun, ::testing::ValuesIn(kRuns),
-                         [](const ::testing::TestParamInfo<KeyRun>& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, HeadlessRun, ::testing::ValuesIn(kRuns), e2e::RunName);
 
 TEST(HeadlessCommandLine, BadSwitchValuesEndWithAMessage) {
   const fs::path folder = fs::temp_directory_path();

@@ -1,0 +1,79 @@
+// The golden-file runs of the real program: each case is one headless run
+// with key text whose final screen and cell listing are compared with
+// golden/<name>.screen and golden/<name>.cells. Any test file of this folder
+// adds its own table of runs with
+//   INSTANTIATE_TEST_SUITE_P(Prefix, e2e::HeadlessRun, ::testing::ValuesIn(table), e2e::RunName);
+// TBLITE_UPDATE_GOLDEN=1 writes the golden files from the current program
+// instead of comparing.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/run_program.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct KeyRun {
+  const char* name;      // golden file base name
+  const char* keys;      // key text
+  const char* options;   // further command-line words, blank-separated
+  bool screen;           // compare the screen
+  bool cells;            // compare the cell listing
+};
+
+// Each case is one run; the golden files are golden/<name>.screen and
+// golden/<name>.cells.
+inline std::string RunName(const ::testing::TestParamInfo<KeyRun>& param_info) {
+  return std::string(param_info.param.name);
+}
+
+inline fs::path GoldenDir() { return fs::path(TBLITE_SOURCE_DIR) / "tests" / "e2e" / "golden"; }
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+inline std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+class HeadlessRun : public ::testing::TestWithParam<KeyRun> {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tblite_e2e_" + std::to_string(::getpid()) + "_" + GetParam().name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  void Compare(const fs::path& produced, const std::string& golden_name) {
+    const fs::path golden = GoldenDir() / golden_name;
+    const std::string text = ReadFile(produced);
+    if (std::getenv("TBLITE_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream(golden, std::ios::binary) << text;
+      return;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << golden;
+    EXPECT_EQ(text, ReadFile(golden)) << golden_name;
+  }
+
+  fs::path folder_;
+};
+
+}  // namespace e2e
