@@ -25,7 +25,8 @@ std::string ContentsText(const std::uint8_t* record, const model::CellAddress& a
   const std::uint8_t kind = model::RecordKindByte(record);
   switch (kind) {
     case static_cast<std::uint8_t>(model::CellKind::Number):
-      return GeneralText(model::RecordValue(record), kContentsNumberWidth, context.separators.decimal);
+      // Exact, so that editing the cell and storing it again keeps the number.
+      return ExactNumberText(model::RecordValue(record), kContentsNumberWidth, context.separators.decimal);
     case static_cast<std::uint8_t>(model::CellKind::Text):
       return std::string(model::RecordText(record));
     case kMarkedErrorKind:

@@ -1,50 +1,17 @@
 #include "formula/formula_text.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "formula/function_table.h"
 #include "formula/general_text.h"
 #include "formula/record_view.h"
 #include "formula/tokens.h"
-#include "real/real_text.h"
 
 namespace formula {
 namespace {
 
 inline constexpr int kNumberTextWidth = 20;
 inline constexpr std::size_t kMaxFormulaText = 255;
-
-// True when `text`, written with `decimal` as its decimal separator, reads
-// back as exactly `value`.
-bool ReadsBackAs(std::string text, char decimal, real::Real value) {
-  for (char& c : text) {
-    if (c == decimal) c = '.';
-  }
-  real::Real read;
-  return real::ReadReal(text, read) == 0 && read.Bytes() == value.Bytes();
-}
-
-// A number constant: its general form when that reads back as the same
-// number, otherwise the shortest exponent form that does. The general form
-// keeps at most ten decimals, so a constant such as 1.699E-8 or 1/3 typed
-// to twelve digits would otherwise change each time its formula is edited.
-std::string ConstantText(real::Real value, char decimal) {
-  std::string text = GeneralText(value, kNumberTextWidth, decimal);
-  if (ReadsBackAs(text, decimal, value)) return text;
-  // Every 48-bit real is exactly a double; 17 significant digits always
-  // read back.
-  char buffer[32];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, value.ToDouble());
-    std::string exact = buffer;
-    for (char& c : exact) {
-      if (c == '.') c = decimal;
-    }
-    if (ReadsBackAs(exact, decimal, value)) return exact;
-  }
-  return text;
-}
 
 // Rebuilds the infix text by keeping, for each operand already written, the
 // index at which its text begins.
@@ -111,7 +78,9 @@ void TextWriter::Write(const std::uint8_t* stream, int length) {
     at += size;
     if (code == kNumberToken) {
       Begin();
-      text_ += ConstantText(real::Real::FromBytes(t + 1), context_.separators.decimal);
+      // The general form loses digits past the tenth decimal; editing a
+      // formula must not change its constants.
+      text_ += ExactNumberText(real::Real::FromBytes(t + 1), kNumberTextWidth, context_.separators.decimal);
     } else if (code == kCellToken || code == kBlockToken) {
       Begin();
       WriteReference(t + 1, code == kBlockToken);

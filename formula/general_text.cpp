@@ -1,5 +1,7 @@
 #include "formula/general_text.h"
 
+#include <cmath>
+#include <cstdio>
 
 #include "real/real_text.h"
 
@@ -24,7 +26,47 @@ void Trim(std::string& s) {
   s = s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+// True when `text`, written with `decimal` as its decimal separator, reads
+// back as exactly `value`.
+bool ReadsBackAs(std::string text, char decimal, real::Real value) {
+  for (char& c : text) {
+    if (c == decimal) c = '.';
+  }
+  real::Real read;
+  return real::ReadReal(text, read) == 0 && read.Bytes() == value.Bytes();
+}
+
+std::string WithSeparator(const char* text, char decimal) {
+  std::string s = text;
+  for (char& c : s) {
+    if (c == '.') c = decimal;
+  }
+  return s;
+}
+
 }  // namespace
+
+std::string ExactNumberText(real::Real v, int n, char decimal) {
+  std::string general = GeneralText(v, n, decimal);
+  if (ReadsBackAs(general, decimal, v)) return general;
+  // Every 48-bit real is exactly a double, and 17 significant digits of a
+  // double always read back.
+  const double d = v.ToDouble();
+  const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(d))));
+  char buffer[400];
+  for (int digits = 1; digits <= 17; ++digits) {
+    const int decimals = digits - 1 - exponent;
+    if (decimals >= 0) {
+      std::snprintf(buffer, sizeof buffer, "%.*f", decimals, d);
+      const std::string fixed = WithSeparator(buffer, decimal);
+      if (static_cast<int>(fixed.size()) <= n && ReadsBackAs(fixed, decimal, v)) return fixed;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.*E", digits - 1, d);
+    const std::string scientific = WithSeparator(buffer, decimal);
+    if (ReadsBackAs(scientific, decimal, v)) return scientific;
+  }
+  return general;
+}
 
 std::string GeneralText(real::Real v, int n, char decimal) {
   std::string s = real::FixedText(v, 10);

@@ -1,6 +1,9 @@
 // Entries that are formulas, and the contents text of every kind of cell.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "formula/cell_entry.h"
 #include "tests/entry/sheet_fixture.h"
 
@@ -64,15 +67,39 @@ TEST(ContentsText, TableOfCells) {
   }
 }
 
-TEST(ContentsText, NumberIsItsGeneralFormInTwentyCharacters) {
-  model::CellRecord third = model::CellRecord::Number(real::Real::FromInt(1) / real::Real::FromInt(3));
-  EXPECT_EQ(formula::ContentsText(third.data(), {}, {}), "0.3333333333");
+TEST(ContentsText, NumberIsItsGeneralFormUnlessThatLosesDigits) {
   model::CellRecord big = model::CellRecord::Number(real::Real::FromDouble(1.25e30));
   EXPECT_EQ(formula::ContentsText(big.data(), {}, {}), "1.25E+30");
   formula::TextContext comma;
   comma.separators.decimal = ',';
   model::CellRecord half = model::CellRecord::Number(real::Real::FromDouble(0.5));
   EXPECT_EQ(formula::ContentsText(half.data(), {}, comma), "0,5");
+  // The general form would show 0.3333333333: editing the cell would cut
+  // the number to ten decimals.
+  model::CellRecord third = model::CellRecord::Number(real::Real::FromInt(1) / real::Real::FromInt(3));
+  EXPECT_EQ(formula::ContentsText(third.data(), {}, {}), "0.3333333333335");
+}
+
+// Editing a number cell and storing the text unchanged keeps the number:
+// the contents text of any number, entered again, gives the same record.
+TEST(ContentsText, NumberEnteredAgainIsTheSameNumber) {
+  std::mt19937_64 random(20261222);
+  for (const char decimal : {'.', ','}) {
+    formula::TextContext text_context;
+    text_context.separators.decimal = decimal;
+    formula::CellEntryContext entry_context;
+    entry_context.compile.separators = {decimal, decimal == ',' ? ';' : ','};
+    for (int i = 0; i < 4000; ++i) {
+      const double magnitude = std::pow(10.0, static_cast<double>(static_cast<int>(random() % 60) - 30));
+      const double value = (static_cast<double>(random() % 1000000007) / 1000000007.0) * magnitude;
+      const model::CellRecord cell = model::CellRecord::Number(real::Real::FromDouble(value));
+      const std::string text = formula::ContentsText(cell.data(), {}, text_context);
+      model::CellRecord again;
+      ASSERT_EQ(formula::EnterCellText(text, again.data(), {}, entry_context), 0) << text;
+      ASSERT_EQ(model::RecordKind(again.data()), model::CellKind::Number) << text;
+      EXPECT_EQ(model::RecordValue(again.data()).Bytes(), model::RecordValue(cell.data()).Bytes()) << text;
+    }
+  }
 }
 
 TEST(ContentsText, FormatCellAndMarkedErrorRecord) {
