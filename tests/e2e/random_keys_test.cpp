@@ -1,0 +1,75 @@
+// The real program fed long runs of random keys, headless: menus, prompts,
+// pointing, help, entries and function keys in any order. Every run must end
+// by itself when its keys are used up, with exit code 0: no crash, no hang
+// (a run that takes longer than the guard is killed and fails), no key that
+// the program cannot take. The sanitizer tree runs this too.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a user types: the menu key and pick letters, digits and formula
+// characters, the editing and movement keys, and the function keys. The
+// letters are weighted up so that menus are followed several levels deep.
+const std::vector<std::string> kKeys = {
+    "/",       "/",      "/",      "A",     "B",     "C",     "D",      "E",     "F",     "G",
+    "H",       "I",      "L",      "M",     "N",     "O",     "P",      "Q",     "R",     "S",
+    "T",       "U",      "V",      "W",     "X",     "Y",     "Z",      "0",     "1",     "5",
+    "9",       "=",      "+",      "*",     ".",     ",",     "@",      "(",     ")",     "\"",
+    "'",       "<Enter>", "<Enter>", "<Enter>", "<Esc>", "<Esc>", "<Left>", "<Right>", "<Up>", "<Down>",
+    "<PgUp>",  "<PgDn>", "<Home>", "<End>", "<BkSp>", "<Del>", "<Ins>",  "<Tab>", "<F1>",  "<F2>",
+    "<F3>",    "<F4>",   "<F5>",   "<F6>",  "<F9>",   "<^F1>", "<^F4>",  "<^F5>", "<^F8>", "<^F9>",
+    "<^Left>", "<^Right>", "<^PgUp>", "<^PgDn>",
+};
+
+std::string RandomKeys(std::mt19937& random, int count) {
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += kKeys[random() % kKeys.size()];
+  return keys;
+}
+
+// Runs the program with a guard: SIGALRM ends a run that hangs.
+int RunGuarded(const fs::path& folder, const std::vector<std::string>& arguments, unsigned seconds) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(seconds);  // kept across exec
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::setenv("TBLITE_NOW", "2026-12-22T12:00:00", 1);
+    std::vector<char*> argv;
+    const std::string program = std::string(TBLITE_BIN_DIR) + "/tblite";
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(RandomKeys, EveryRunEndsCleanly) {
+  const fs::path folder = fs::temp_directory_path() / ("tblite_random_keys_" + std::to_string(::getpid()));
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::mt19937 random(seed);
+    const std::string keys = RandomKeys(random, 400);
+    const int code = RunGuarded(folder, {"--headless", "--keys", keys, "--screen-out", "screen.txt"}, 60);
+    EXPECT_EQ(code, 0) << "seed " << seed << " keys: " << keys;
+    EXPECT_TRUE(fs::exists(folder / "screen.txt")) << "seed " << seed;
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
