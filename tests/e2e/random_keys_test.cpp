@@ -4,7 +4,6 @@
 // (a run that takes longer than the guard is killed and fails), no key that
 // the program cannot take. The sanitizer tree runs this too.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,26 +37,6 @@ std::string RandomKeys(std::mt19937& random, int count) {
   return keys;
 }
 
-// Runs the program with a guard: SIGALRM ends a run that hangs.
-int RunGuarded(const fs::path& folder, const std::vector<std::string>& arguments, unsigned seconds) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::alarm(seconds);  // kept across exec
-    if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::setenv("TBLITE_NOW", "2026-12-22T12:00:00", 1);
-    std::vector<char*> argv;
-    const std::string program = std::string(TBLITE_BIN_DIR) + "/tblite";
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST(RandomKeys, EveryRunEndsCleanly) {
   const fs::path folder = fs::temp_directory_path() / ("tblite_random_keys_" + std::to_string(::getpid()));
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
@@ -65,7 +44,7 @@ TEST(RandomKeys, EveryRunEndsCleanly) {
     fs::create_directories(folder);
     std::mt19937 random(seed);
     const std::string keys = RandomKeys(random, 400);
-    const int code = RunGuarded(folder, {"--headless", "--keys", keys, "--screen-out", "screen.txt"}, 60);
+    const int code = e2e::RunProgram(folder, {"--headless", "--keys", keys, "--screen-out", "screen.txt"}, 60);
     EXPECT_EQ(code, 0) << "seed " << seed << " keys: " << keys;
     EXPECT_TRUE(fs::exists(folder / "screen.txt")) << "seed " << seed;
   }

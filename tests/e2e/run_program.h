@@ -1,6 +1,7 @@
 // Starts the real tblite binary in a folder with the given arguments, the
 // clock fixed, and waits for it. Returns its exit code (128 + signal when a
-// signal ended it).
+// signal ended it). With a guard of some seconds, a run that takes longer is
+// ended by SIGALRM.
 #pragma once
 
 #include <sys/wait.h>
@@ -13,9 +14,11 @@
 
 namespace e2e {
 
-inline int RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+inline int RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                      unsigned guard_seconds = 0) {
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (guard_seconds > 0) ::alarm(guard_seconds);  // kept across exec
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
     ::setenv("TBLITE_NOW", "2026-12-22T12:00:00", 1);
     std::vector<char*> argv;
