@@ -6,6 +6,7 @@
 
 #include "display/grid.h"
 #include "formula/formula_text.h"
+#include "frame/help_viewer.h"
 #include "frame/locate_file.h"
 #include "frame/main_loop.h"
 #include "frame/program.h"
@@ -41,6 +42,7 @@ void SetClock(Program& program) {
 
 void InstallKeyHooks(Program& program) {
   KeySource::Hooks hooks;
+  hooks.show_help = [&program] { ShowHelp(program); };
   hooks.draw_key_bar = [&program](bool ctrl) { WriteKeyBar(program, ctrl); };
   hooks.macro_running = [] { return false; };
   program.keys.SetHooks(std::move(hooks));

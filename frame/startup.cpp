@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "frame/command_line.h"
+#include "frame/help_viewer.h"
 #include "platform/file_services.h"
 #include "setup/config_record.h"
 #include "ui/path_utils.h"
@@ -89,6 +90,7 @@ bool StartUpSettings(Program& program, const std::vector<std::string>& arguments
   }
   state.directories.program = WithSeparator(ui::JustPathName(options.places.program_path).view());
   state.error_box.SetProgramDirectory(state.directories.program);
+  state.help_file = MainHelpFile(state);
 
   state.directories.user.clear();
   state.directories.configuration_path.clear();

@@ -130,6 +130,9 @@ struct ProgramState {
 
   // ---- keys and help ----
   std::uint32_t help_context = 0;
+  // The help file in use: the program's own from start-up on; a macro may
+  // name another.
+  std::string help_file;
   display::MouseTable mouse_table;
   // The key source: every key the program reads comes from here (set by
   // the frame). False when the input has ended for good.
