@@ -7,6 +7,7 @@
 #include "display/screen_layout.h"
 #include "frame/dispatcher.h"
 #include "frame/entry_line.h"
+#include "frame/modules/menu_tree.h"
 #include "frame/pointer_movement.h"
 #include "frame/prompts.h"
 #include "frame/ready_screen.h"
@@ -145,12 +146,18 @@ void RedrawWorksheet(Program& program) {
 void RunMainMenu(Program& program) {
   modules::ProgramState& state = program.state;
   if (state.main_menu == nullptr) return;
+  modules::FitMainMenuToScreen(state);
+  // The menus draw into the screen grid; it is shown before each key.
+  const ui::KeySource keys = [&](std::uint8_t& code) {
+    program.console.Present();
+    return state.menu_keys && state.menu_keys(code);
+  };
   std::uint32_t value = 0;
   for (;;) {
     state.menu_active = true;
     state.mouse_table = kMenuMouse;
     std::uint8_t key = 0;
-    value = state.menus.RunMenu(state.main_menu, state.menu_keys, key);
+    value = state.menus.RunMenu(state.main_menu, keys, key);
     state.menu_active = false;
     // Keys that ran out leave the menu on screen as it was.
     if (program.keys.InputEnded()) return;
@@ -162,6 +169,11 @@ void RunMainMenu(Program& program) {
       state.help_context = value;
       if (program.keys.GetHooks().show_help) program.keys.GetHooks().show_help();
       continue;
+    }
+    if (const std::string_view note = modules::ComingLaterNote(value); !note.empty()) {
+      state.menus.CloseMenus(state.main_menu, false);
+      state.status_note = note;
+      break;
     }
     if (Dispatch(program, static_cast<std::uint16_t>(value & 0xFFFF)) != kStayInMenu) break;
     if (state.exit_requested || program.keys.InputEnded()) return;

@@ -1,0 +1,559 @@
+#include "frame/modules/menu_tree.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <functional>
+
+#include "frame/modules/file_commands.h"
+#include "ui/text_utils.h"
+
+namespace modules {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Help topics of the menu items. Items whose command sets a help topic of its
+// own (copy, move, insert, delete, the file commands, fill, modify, values)
+// take that topic; every other item takes one of these.
+enum MenuTopic : std::uint16_t {
+  kTopicCellMenu = kFirstMenuTopic,
+  kTopicBlockMenu,
+  kTopicTierbookMenu,
+  kTopicFileMenu,
+  kTopicPrintLater,
+  kTopicGraphLater,
+  kTopicDataLater,
+  kTopicQuit,
+  kTopicCellFormat,
+  kTopicBlockFormat,
+  kTopicGlobalFormat,
+  kTopicPageFormat,
+  kTopicFormatReset,
+  kTopicFormatFixed,
+  kTopicFormatCurrency,
+  kTopicFormatPercent,
+  kTopicFormatScience,
+  kTopicFormatHidden,
+  kTopicFormatLabel,
+  kTopicFormatDate,
+  kTopicFormatTime,
+  kTopicFormatGeneral,
+  kTopicCellAlign,
+  kTopicBlockAlign,
+  kTopicDefaultLabel,
+  kTopicEraseCell,
+  kTopicEraseBlock,
+  kTopicCellProtection,
+  kTopicBlockProtection,
+  kTopicCellWidth,
+  kTopicBlockWidth,
+  kTopicDefaultWidth,
+  kTopicCellSetup,
+  kTopicBlockSetup,
+  kTopicDefaultSetup,
+  kTopicNames,
+  kTopicView,
+  kTopicInsertMenu,
+  kTopicDeleteMenu,
+  kTopicCopyMenu,
+  kTopicMoveMenu,
+  kTopicEraseMenu,
+  kTopicEraseLines,
+  kTopicEraseTierbook,
+  kTopicGlobalMenu,
+  kTopicTitles,
+  kTopicZero,
+  kTopicRecalc,
+  kTopicProtection,
+  kTopicAfterLast,
+};
+
+// The help topics that the commands of a group set themselves.
+struct CommandTopic {
+  std::uint8_t group;
+  std::uint16_t topic;
+};
+constexpr std::array<CommandTopic, 24> kCommandTopics{{
+    {0x10, 27}, {0x11, 70}, {0x13, 41}, {0x14, 70}, {0x35, 41}, {0x3B, 41}, {0x41, 41}, {0x36, 70},
+    {0x3C, 70}, {0x42, 70}, {0x37, 53}, {0x3D, 53}, {0x43, 53}, {0x38, 54}, {0x3E, 54}, {0x44, 54},
+    {0x19, 42}, {0x1A, 42}, {0x57, 73}, {0x1B, 7},  {0x1C, 7},  {0x28, 24}, {0x29, 23}, {0x31, 10},
+}};
+
+std::uint16_t CommandTopicOf(std::uint8_t group) {
+  for (const CommandTopic& entry : kCommandTopics) {
+    if (entry.group == group) return entry.topic;
+  }
+  return 0;
+}
+
+// Command groups the tree uses.
+enum Group : std::uint8_t {
+  kNothing = 0x00,
+  kQuit = 0x01,
+  kView = 0x02,
+  kCellFormat = 0x03,
+  kBlockFormat = 0x04,
+  kGlobalFormat = 0x05,
+  kCellWidth = 0x06,
+  kBlockWidth = 0x07,
+  kDefaultWidth = 0x08,
+  kEraseCell = 0x09,
+  kEraseBlock = 0x0A,
+  kEraseWorksheet = 0x0B,
+  kCellAlign = 0x0C,
+  kBlockAlign = 0x0D,
+  kDefaultLabel = 0x0E,
+  kTitles = 0x0F,
+  kCopyCell = 0x10,
+  kMoveCell = 0x11,
+  kCellSetup = 0x12,
+  kCopyBlock = 0x13,
+  kMoveBlock = 0x14,
+  kNames = 0x15,
+  kBlockSetup = 0x17,
+  kDefaultSetup = 0x18,
+  kRetrieve = 0x19,
+  kSave = 0x1A,
+  kDirectory = 0x1B,
+  kFileList = 0x1C,
+  kFill = 0x28,
+  kModify = 0x29,
+  kCellProtection = 0x2F,
+  kBlockProtection = 0x30,
+  kValues = 0x31,
+  kProtection = 0x32,
+  kEraseColumn = 0x34,
+  kCopyColumns = 0x35,
+  kMoveColumns = 0x36,
+  kInsertColumns = 0x37,
+  kDeleteColumns = 0x38,
+  kEraseRow = 0x3A,
+  kCopyRows = 0x3B,
+  kMoveRows = 0x3C,
+  kInsertRows = 0x3D,
+  kDeleteRows = 0x3E,
+  kPageFormat = 0x3F,
+  kErasePage = 0x40,
+  kCopyPages = 0x41,
+  kMovePages = 0x42,
+  kInsertPages = 0x43,
+  kDeletePages = 0x44,
+  kCombine = 0x57,
+  kZeroSuppression = 0x58,
+  kRecalcSettings = 0x59,
+};
+
+constexpr std::uint16_t Code(std::uint8_t group, std::uint8_t item = 0) {
+  return static_cast<std::uint16_t>((group << 8) | item);
+}
+
+// ---------------------------------------------------------------------------
+// The layout: one node per item, sub-menus as children.
+struct Node {
+  std::string_view label;
+  char pick = 0;
+  std::string_view description;
+  std::uint16_t code = 0;
+  std::uint16_t topic = 0;  // 0: the command's own topic, else the parent's
+  std::vector<Node> children;
+};
+
+Node Command(std::string_view label, char pick, std::string_view description, std::uint16_t code,
+             std::uint16_t topic = 0) {
+  return Node{label, pick, description, code, topic, {}};
+}
+
+Node SubMenu(std::string_view label, char pick, std::string_view description, std::uint16_t topic,
+             std::vector<Node> children) {
+  return Node{label, pick, description, 0, topic, std::move(children)};
+}
+
+// The format words; `reset` offers the code that takes the format away.
+Node FormatMenu(std::string_view label, char pick, std::string_view description, std::uint8_t group,
+                std::uint16_t topic, bool reset) {
+  auto code = [group](int format) { return Code(group, static_cast<std::uint8_t>(format)); };
+  std::vector<Node> words;
+  if (reset) words.push_back(Command("Reset", 'R', "Reset to the global (or page) format", code(0), kTopicFormatReset));
+  words.push_back(SubMenu("Fixed", 'F', "Fixed decimal places", kTopicFormatFixed,
+                          {Command("NoComma", 'N', "No comma separators", code(1)),
+                           Command("Comma", 'C', "Comma separators", code(7)),
+                           Command("A ()", 'A', "No commas. Negative in parens", code(18)),
+                           Command("B (,)", 'B', "Commas. Negative in parens", code(19))}));
+  words.push_back(SubMenu("Currency", 'C', "($123.45)", kTopicFormatCurrency,
+                          {Command("NoComma", 'N', "No comma separators", code(2)),
+                           Command("Comma", 'C', "Comma separators", code(8))}));
+  words.push_back(SubMenu("Percent", 'P', "123.45%", kTopicFormatPercent,
+                          {Command("NoComma", 'N', "No comma separators", code(3)),
+                           Command("Comma", 'C', "Comma separators", code(9))}));
+  words.push_back(Command("Science", 'S', "Scientific notation", code(4), kTopicFormatScience));
+  words.push_back(Command("Hidden", 'H', "Do not display cell contents", code(5), kTopicFormatHidden));
+  words.push_back(Command("Label", 'L', "Display the formulas", code(6), kTopicFormatLabel));
+  words.push_back(SubMenu("Date", 'D', "Display number as a date", kTopicFormatDate,
+                          {Command("A)dd-mmm-yy", 'A', "17-Jan-87", code(10)),
+                           Command("B)dd-mmm", 'B', "17-Jan", code(11)),
+                           Command("C)mmm-yy", 'C', "Jan-87", code(12)),
+                           Command("D)mm/dd/yy", 'D', "01/17/87", code(13)),
+                           Command("E)Month DD,YYYY", 'E', "January 17, 1987", code(14))}));
+  words.push_back(SubMenu("Time", 'T', "Display number as a time", kTopicFormatTime,
+                          {Command("AM/PM", 'A', "02:05:17PM", code(15)),
+                           Command("Military", 'M', "14:05:07 (24 hour)", code(16))}));
+  words.push_back(Command("General", 'G', "Format to fit cell", code(17), kTopicFormatGeneral));
+  return SubMenu(label, pick, description, topic, std::move(words));
+}
+
+Node AlignMenu(std::string_view label, char pick, std::string_view description, std::uint8_t group,
+               std::uint16_t topic) {
+  return SubMenu(label, pick, description, topic,
+                 {Command("Left", 'L', "Left justify text", Code(group, 0)),
+                  Command("Right", 'R', "Right justify text", Code(group, 1)),
+                  Command("Center", 'C', "Center text", Code(group, 2))});
+}
+
+// Width entries: item 1 this page, 2 every page, 0 and 4 take them away.
+Node WidthMenu(std::uint8_t group, std::uint16_t topic, std::string_view description, std::string_view set,
+               std::string_view reset, std::string_view every, std::string_view clear) {
+  return SubMenu("Width", 'W', description, topic,
+                 {Command("Set", 'S', set, Code(group, 1)), Command("Reset", 'R', reset, Code(group, 0)),
+                  Command("Every page", 'E', every, Code(group, 2)),
+                  Command("Clear every page", 'C', clear, Code(group, 4))});
+}
+
+Node CellMenu() {
+  return SubMenu(
+      "Cell", 'C', "Single cell commands", kTopicCellMenu,
+      {FormatMenu("Format", 'F', "Format of this cell", kCellFormat, kTopicCellFormat, true),
+       AlignMenu("Align", 'A', "Alignment of the label in this cell", kCellAlign, kTopicCellAlign),
+       Command("Erase", 'E', "Erase the cell", Code(kEraseCell), kTopicEraseCell),
+       Command("Copy", 'C', "Copy this cell", Code(kCopyCell)),
+       Command("Move", 'M', "Move this cell", Code(kMoveCell)),
+       SubMenu("Protection", 'P', "Protection of this cell", kTopicCellProtection,
+               {Command("Protect", 'P', "No changes to this cell while protection is on", Code(kCellProtection, 0)),
+                Command("Unprotect", 'U', "Allow changes to this cell while protection is on",
+                        Code(kCellProtection, 1))}),
+       WidthMenu(kCellWidth, kTopicCellWidth, "Width of this column", "Width of this column on this page",
+                 "Default width for this column on this page", "Width of this column on every page",
+                 "Remove the width this column has on every page"),
+       Command("Setup", 'S', "Printer setup name of this cell", Code(kCellSetup), kTopicCellSetup)});
+}
+
+Node BlockMenu() {
+  return SubMenu(
+      "Block", 'B', "Commands on a block of cells", kTopicBlockMenu,
+      {FormatMenu("Format", 'F', "Format of a block of cells", kBlockFormat, kTopicBlockFormat, true),
+       AlignMenu("Align", 'A', "Alignment of the labels in a block", kBlockAlign, kTopicBlockAlign),
+       Command("Erase", 'E', "Erase a block of cells", Code(kEraseBlock), kTopicEraseBlock),
+       Command("Copy", 'C', "Copy a block of cells", Code(kCopyBlock)),
+       Command("Move", 'M', "Move a block of cells", Code(kMoveBlock)),
+       Command("Fill", 'I', "Fill every cell of a block with an equation", Code(kFill)),
+       Command("Modify", 'O', "Change the cells of a block by an equation", Code(kModify)),
+       Command("Values", 'V', "Replace the formulas of a block by their values", Code(kValues)),
+       SubMenu("Protection", 'P', "Protection of a block of cells", kTopicBlockProtection,
+               {Command("Protect", 'P', "No changes to the block while protection is on", Code(kBlockProtection, 0)),
+                Command("Unprotect", 'U', "Allow changes to the block while protection is on",
+                        Code(kBlockProtection, 1))}),
+       WidthMenu(kBlockWidth, kTopicBlockWidth, "Width of the columns of a block",
+                 "Width of the block's columns on its pages", "Default width for the block's columns",
+                 "Width of the block's columns on every page",
+                 "Remove the width the block's columns have on every page"),
+       Command("Setup", 'S', "Printer setup name of a block of cells", Code(kBlockSetup), kTopicBlockSetup),
+       SubMenu("Names", 'N', "Names of blocks", kTopicNames,
+               {Command("Create", 'C', "Give a block a name", Code(kNames, 0)),
+                Command("Delete", 'D', "Delete a name", Code(kNames, 1)),
+                Command("Reset", 'R', "Delete every name", Code(kNames, 2)),
+                Command("List", 'L', "Show the names", Code(kNames, 3))})});
+}
+
+// Insert, delete, copy, move or erase of whole columns, rows and pages.
+Node LinesMenu(std::string_view label, char pick, std::string_view description, std::uint16_t topic,
+               std::array<std::uint8_t, 3> groups, std::array<std::string_view, 3> descriptions,
+               std::uint16_t item_topic = 0) {
+  return SubMenu(label, pick, description, topic,
+                 {Command("Column", 'C', descriptions[0], Code(groups[0]), item_topic),
+                  Command("Row", 'R', descriptions[1], Code(groups[1]), item_topic),
+                  Command("Page", 'P', descriptions[2], Code(groups[2]), item_topic)});
+}
+
+Node TierbookMenu() {
+  Node erase = LinesMenu("Erase", 'E', "Erase columns, rows, pages or the Tierbook", kTopicEraseMenu,
+                         {kEraseColumn, kEraseRow, kErasePage},
+                         {"Erase the column", "Erase the row", "Erase the page"}, kTopicEraseLines);
+  erase.children.push_back(SubMenu("Tierbook", 'T', "Erase spreadsheet from memory", kTopicEraseTierbook,
+                                   {Command("No", 'N', "Don't erase spreadsheet", Code(kNothing)),
+                                    Command("Yes", 'Y', "Erase spreadsheet from memory", Code(kEraseWorksheet))}));
+  return SubMenu(
+      "Tierbook", 'T', "Commands on the whole Tierbook", kTopicTierbookMenu,
+      {SubMenu("View", 'V', "Side of the Tierbook to look at", kTopicView,
+               {Command("Front", 'F', "Front of Tierbook", Code(kView, 1)),
+                Command("Right", 'R', "Right side of Tierbook", Code(kView, 2)),
+                Command("Top", 'T', "Top of Tierbook", Code(kView, 3)),
+                Command("Back", 'B', "Back side of Tierbook", Code(kView, 4)),
+                Command("Left", 'L', "Left side of Tierbook", Code(kView, 5)),
+                Command("Under", 'U', "Bottom of Tierbook", Code(kView, 6))}),
+       LinesMenu("Insert", 'I', "Insert columns, rows or pages", kTopicInsertMenu,
+                 {kInsertColumns, kInsertRows, kInsertPages},
+                 {"Insert columns before this one", "Insert rows before this one", "Insert pages before this one"}),
+       LinesMenu("Delete", 'D', "Delete columns, rows or pages", kTopicDeleteMenu,
+                 {kDeleteColumns, kDeleteRows, kDeletePages},
+                 {"Delete columns from this one on", "Delete rows from this one on",
+                  "Delete pages from this one on"}),
+       LinesMenu("Copy", 'C', "Copy cells over existing cells", kTopicCopyMenu, {kCopyColumns, kCopyRows, kCopyPages},
+                 {"Copy this column", "Copy this row", "Copy this page"}),
+       LinesMenu("Move", 'M', "Move columns, rows or pages", kTopicMoveMenu, {kMoveColumns, kMoveRows, kMovePages},
+                 {"Move this column", "Move this row", "Move this page"}),
+       std::move(erase),
+       SubMenu("Global", 'G', "Settings of the whole Tierbook", kTopicGlobalMenu,
+               {FormatMenu("Format", 'F', "Default format of the Tierbook", kGlobalFormat, kTopicGlobalFormat, false),
+                AlignMenu("Label", 'L', "Alignment of new labels", kDefaultLabel, kTopicDefaultLabel),
+                Command("Width", 'W', "Default column width", Code(kDefaultWidth), kTopicDefaultWidth),
+                SubMenu("Zero", 'Z', "Show cells whose value is zero as blank", kTopicZero,
+                        {Command("No", 'N', "Show zeros", Code(kZeroSuppression, 0)),
+                         Command("Yes", 'Y', "Show cells whose value is zero as blank", Code(kZeroSuppression, 1))}),
+                Command("Setup", 'S', "Default printer setup name", Code(kDefaultSetup), kTopicDefaultSetup),
+                SubMenu("Recalc", 'R', "Recalculation", kTopicRecalc,
+                        {Command("Auto", 'A', "Recalculate after every change", Code(kRecalcSettings, 0)),
+                         Command("Manual", 'M', "Recalculate with F9 only", Code(kRecalcSettings, 1)),
+                         Command("Block", 'B', "Recalculate a block only", Code(kRecalcSettings, 2)),
+                         Command("Whole", 'W', "Recalculate the whole Tierbook", Code(kRecalcSettings, 3))}),
+                SubMenu("Protection", 'P', "Protection of the Tierbook", kTopicProtection,
+                        {Command("Enable", 'E', "Protection on: only unprotected cells change",
+                                 Code(kProtection, 1)),
+                         Command("Disable", 'D', "Protection off", Code(kProtection, 0))})}),
+       FormatMenu("Page", 'P', "Format of the current page", kPageFormat, kTopicPageFormat, true),
+       Command("Titles", 'T', "Hold or release the titles of this view", Code(kTitles), kTopicTitles)});
+}
+
+Node FileMenu() {
+  return SubMenu(
+      "File", 'F', "Retrieve, save and combine Tierbook files", kTopicFileMenu,
+      {Command("Retrieve", 'R', "Replace the Tierbook by a file", Code(kRetrieve)),
+       SubMenu("Save", 'S', "Save the Tierbook or a block of it", CommandTopicOf(kSave),
+               {Command("Tierbook", 'T', "Save the whole Tierbook", Code(kSave, 0)),
+                Command("Block", 'B', "Save a block of cells", Code(kSave, 1))}),
+       SubMenu("Combine", 'C', "Copy cells of a file in at the cell pointer", CommandTopicOf(kCombine),
+               {Command("All", 'A', "Combine in the entire file", Code(kCombine, static_cast<std::uint8_t>(kCombineEntireFile))),
+                Command("Part", 'P', "Combine in a block from the file", Code(kCombine, static_cast<std::uint8_t>(kCombineBlock)))}),
+       Command("Directory", 'D', "Change the current directory", Code(kDirectory)),
+       Command("List", 'L', "List files: F2 retrieve, F3 combine, F7 details", Code(kFileList))});
+}
+
+// The root items whose commands come later, with their notes.
+struct LaterItem {
+  std::uint16_t topic;
+  std::string_view note;
+};
+constexpr std::array<LaterItem, 3> kLaterItems{{
+    {kTopicPrintLater, "Print: the print commands come in a later version"},
+    {kTopicGraphLater, "Graph: the graph commands come in a later version"},
+    {kTopicDataLater, "Data: the data commands come in a later version"},
+}};
+
+const std::vector<Node>& Layout() {
+  static const std::vector<Node> root = {
+      CellMenu(),
+      BlockMenu(),
+      TierbookMenu(),
+      FileMenu(),
+      Command("Print", 'P', "Print a block of the Tierbook (comes later)", Code(kNothing), kTopicPrintLater),
+      Command("Graph", 'G', "Graphs of the Tierbook (comes later)", Code(kNothing), kTopicGraphLater),
+      Command("Data", 'D', "Sort and query the Tierbook (comes later)", Code(kNothing), kTopicDataLater),
+      Command("Quit", 'Q', "Exit from Tablion Lite", Code(kQuit), kTopicQuit),
+  };
+  return root;
+}
+
+// The topic of a node under a parent with `inherited` topic.
+std::uint16_t TopicOf(const Node& node, std::uint16_t inherited) {
+  if (node.topic != 0) return node.topic;
+  if (std::uint16_t own = CommandTopicOf(static_cast<std::uint8_t>(node.code >> 8)); own != 0) return own;
+  return inherited;
+}
+
+// 1-based position of the pick letter in the label.
+int PickIndex(const Node& node) {
+  for (std::size_t i = 0; i < node.label.size(); ++i) {
+    if (ui::UpperChar(node.label[i]) == ui::UpperChar(node.pick)) return static_cast<int>(i) + 1;
+  }
+  assert(false && "pick letter not in label");
+  return 0;
+}
+
+void Walk(const std::vector<Node>& nodes, std::vector<std::string>& path, std::uint16_t inherited,
+          std::vector<MenuTreeEntry>& out) {
+  for (const Node& node : nodes) {
+    path.emplace_back(node.label);
+    const std::uint16_t topic = TopicOf(node, inherited);
+    const int pick = PickIndex(node);
+    out.push_back(MenuTreeEntry{path, std::string(node.description),
+                                pick > 0 ? node.label[static_cast<std::size_t>(pick - 1)] : '\0',
+                                MenuItemValue(node.code, topic), !node.children.empty()});
+    Walk(node.children, path, topic, out);
+    path.pop_back();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Building the tree.
+
+constexpr int kWordGap = 2;         // blanks between the words of a bar
+constexpr int kCascadeFirstWord = 2;  // the first word of the framed bar
+constexpr int kCascadeListTop = 3;    // lists drop from the bar's bottom edge
+constexpr int kLineMenuRow = 2;       // single-line style: the menu row
+constexpr int kLineDescriptionRow = 3;
+
+int LongestLabel(const std::vector<Node>& nodes) {
+  std::size_t longest = 0;
+  for (const Node& node : nodes) longest = std::max(longest, node.label.size());
+  return static_cast<int>(longest);
+}
+
+// Positions of the words of a bar, starting at `first`: two blanks apart,
+// or one where the line would not fit in `width` columns otherwise.
+std::vector<int> WordPositions(const std::vector<Node>& nodes, int first, int width) {
+  int total = first;
+  for (const Node& node : nodes) total += static_cast<int>(node.label.size());
+  const int gaps = static_cast<int>(nodes.size()) - 1;
+  const int gap = total + gaps * kWordGap <= width ? kWordGap : 1;
+  std::vector<int> positions;
+  int position = first;
+  for (const Node& node : nodes) {
+    positions.push_back(position);
+    position += static_cast<int>(node.label.size()) + gap;
+  }
+  return positions;
+}
+
+class TreeBuilder {
+ public:
+  TreeBuilder(ProgramState& state, setup::MenuStyle style)
+      : menus_(state.menus),
+        columns_(state.layer.Columns()),
+        rows_(state.layer.Rows()),
+        cascade_(style != setup::MenuStyle::kLotus),
+        colours_(cascade_ ? state.config.GetMenuColours() : state.config.GetLineMenuColours()) {}
+
+  void Build(const std::vector<Node>& root) {
+    if (cascade_) {
+      menus_.NewMenu(1, 1, rows_, ui::MenuKind::HorizontalBar, ui::kSingleSideFrame, colours_, "");
+      AddBarItems(root, kCascadeFirstWord, kTopicCellMenu);
+    } else {
+      AddLine(root, kTopicCellMenu);
+    }
+  }
+
+ private:
+  // A bar of words; each sub-menu a vertical list below its word
+  // (cascading) or another line in the same place (single-line).
+  void AddBarItems(const std::vector<Node>& nodes, int first, std::uint16_t inherited) {
+    const std::vector<int> positions = WordPositions(nodes, first, columns_);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      const Node& node = nodes[i];
+      const std::uint16_t topic = AddItem(node, positions[i], inherited);
+      if (node.children.empty()) continue;
+      if (cascade_) {
+        // The list's words line up with the word that opens it.
+        const int word_column = 1 + positions[i];
+        AddList(node.children, word_column - 2, kCascadeListTop, topic);
+      } else {
+        AddLine(node.children, topic);
+      }
+    }
+    menus_.EndMenu();
+  }
+
+  void AddLine(const std::vector<Node>& nodes, std::uint16_t inherited) {
+    menus_.NewMenu(1, kLineMenuRow, kLineDescriptionRow, ui::MenuKind::HorizontalBar, ui::kNoFrame, colours_, "");
+    AddBarItems(nodes, 0, inherited);
+  }
+
+  // A framed list whose first item is on the row below `y`, its words from
+  // column x + 2, moved in where it would leave the screen.
+  void AddList(const std::vector<Node>& nodes, int x, int y, std::uint16_t inherited) {
+    const int width = LongestLabel(nodes) + 4;
+    const int height = static_cast<int>(nodes.size()) + 2;
+    x = std::clamp(x, 1, std::max(1, columns_ - width + 1));
+    y = std::clamp(y, 1, std::max(1, rows_ - height));  // the bottom row keeps the description
+    menus_.NewMenu(x, y, rows_, ui::MenuKind::VerticalList, ui::kSingleSideFrame, colours_, "");
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      const Node& node = nodes[i];
+      const int position = static_cast<int>(i) + 1;
+      const std::uint16_t topic = AddItem(node, position, inherited);
+      if (!node.children.empty()) AddList(node.children, x + width, y + position - 1, topic);
+    }
+    menus_.EndMenu();
+  }
+
+  std::uint16_t AddItem(const Node& node, int position, std::uint16_t inherited) {
+    const std::uint16_t topic = TopicOf(node, inherited);
+    menus_.AddMenuItem(node.label, position, PickIndex(node), MenuItemValue(node.code, topic), node.description);
+    return topic;
+  }
+
+  ui::MenuLibrary& menus_;
+  int columns_;
+  int rows_;
+  bool cascade_;
+  ui::MenuColours colours_;
+};
+
+// Calls `visit` for every menu of the tree.
+void ForEachMenu(ui::Menu& menu, const std::function<void(ui::Menu&)>& visit) {
+  visit(menu);
+  for (ui::MenuItem& item : menu.items) {
+    if (item.sub_menu) ForEachMenu(*item.sub_menu, visit);
+  }
+}
+
+}  // namespace
+
+std::vector<MenuTreeEntry> MenuTreeEntries() {
+  std::vector<MenuTreeEntry> entries;
+  std::vector<std::string> path;
+  Walk(Layout(), path, kTopicCellMenu, entries);
+  return entries;
+}
+
+std::string_view ComingLaterNote(std::uint32_t value) {
+  if (MenuItemCode(value) != Code(kNothing)) return {};
+  for (const LaterItem& item : kLaterItems) {
+    if (item.topic == MenuItemTopic(value)) return item.note;
+  }
+  return {};
+}
+
+void BuildMainMenu(ProgramState& state) {
+  if (state.main_menu != nullptr) {
+    state.menus.CloseMenus(state.main_menu, false);
+    state.menus.DisposeMenuSystem(state.main_menu);
+  }
+  ui::KeySet exit_keys;
+  exit_keys.set(ui::kKeyCodeF1);
+  ui::MenuSystem* tree = state.menus.NewMenuSystem(exit_keys);
+  if (tree == nullptr) return;
+  TreeBuilder(state, state.config.GetMenuStyle()).Build(Layout());
+  state.menus.ResetMenus(tree);
+  state.main_menu = tree;
+  FitMainMenuToScreen(state);
+}
+
+void FitMainMenuToScreen(ProgramState& state) {
+  ui::MenuSystem* tree = state.main_menu;
+  if (tree == nullptr || !tree->root || tree->shown) return;
+  const int columns = state.layer.Columns();
+  const int rows = state.layer.Rows();
+  const bool cascade = tree->root->kind == ui::MenuKind::HorizontalBar && !tree->root->unframed;
+  ForEachMenu(*tree->root, [&](ui::Menu& menu) {
+    // Bars run the whole width: a line replaces the line it opens from.
+    if (menu.kind == ui::MenuKind::HorizontalBar) menu.x2 = static_cast<std::uint8_t>(columns);
+    if (cascade) menu.description_row = static_cast<std::uint8_t>(rows);
+  });
+}
+
+void InstallMenuTree(ProgramState& state) {
+  std::function<void()> previous = std::move(state.entries.set_up);
+  state.entries.set_up = [&state, previous = std::move(previous)] {
+    if (previous) previous();
+    BuildMainMenu(state);
+  };
+}
+
+}  // namespace modules
