@@ -2,7 +2,12 @@
 
 #include "display/grid.h"
 #include "formula/formula_text.h"
+#include "frame/choice_box.h"
 #include "frame/modules/file_commands.h"
+#include "frame/modules/menu_tree.h"
+#include "frame/modules/mouse_click.h"
+#include "frame/modules/quit_command.h"
+#include "frame/modules/status_window.h"
 
 namespace frame {
 
@@ -13,6 +18,20 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
   // The worksheet-file entries: new worksheet, retrieve, save, combine and
   // the configuration writer.
   modules::InstallFileCommands(state);
+  // The main menu tree, built once the configuration is read.
+  modules::InstallMenuTree(state);
+  // Quit asks through the choice box of the frame: "No" first, Esc is "No".
+  modules::InstallQuitCommand(state, [this](std::string_view question) {
+    constexpr int kNo = 1;
+    constexpr int kYes = 2;
+    ChoiceBoxRequest request;
+    request.question = question;
+    request.choices = {"No", "Yes", "", ""};
+    request.cancel_value = kNo;
+    return ChoiceBox(*this, request) == kYes;
+  });
+  modules::InstallStatusWindow(state);
+  modules::InstallMouseClick(state);
 }
 
 void MakeWorksheetWindow(Program& program) {
