@@ -90,8 +90,11 @@ void ShowStatus(ProgramState& state) {
     state.mouse_table = display::MouseTable{kStillMouse, kStillMouse, {enter, enter, enter}};
     state.console.Present();
     platform::KeyPair key;
-    if (state.read_key) state.read_key(key);
+    const bool read = state.read_key && state.read_key(key);
     state.mouse_table = saved_mouse;
+    // Input that has ended for good stops the run where it is, the window
+    // still shown.
+    if (!read) return;
     state.windows.CloseWindow();
   }
   state.windows.DisposeWindow(window);
