@@ -175,6 +175,9 @@ void RunMainMenu(Program& program) {
       state.status_note = note;
       break;
     }
+    // F1 in the command's prompts explains the chosen item unless the
+    // command sets a topic of its own.
+    state.help_context = value;
     if (Dispatch(program, static_cast<std::uint16_t>(value & 0xFFFF)) != kStayInMenu) break;
     if (state.exit_requested || program.keys.InputEnded()) return;
   }
