@@ -65,7 +65,6 @@ enum MenuTopic : std::uint16_t {
   kTopicZero,
   kTopicRecalc,
   kTopicProtection,
-  kTopicAfterLast,
 };
 
 // The help topics that the commands of a group set themselves.
