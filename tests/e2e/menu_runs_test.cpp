@@ -5,11 +5,14 @@
 // so (menu style byte 2).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "frame/modules/menu_tree.h"
 #include "setup/config_record.h"
 #include "tests/e2e/golden_run.h"
 
@@ -81,5 +84,48 @@ TEST_P(MenuRun, MatchesItsGoldenFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuRun, ::testing::ValuesIn(kMenuRuns), e2e::RunName);
+
+// Every command item, chosen by its pick letters on an empty worksheet and
+// then left with Esc, ends the run by itself with exit code 0.
+std::vector<modules::MenuTreeEntry> CommandItems() {
+  std::vector<modules::MenuTreeEntry> items;
+  for (const modules::MenuTreeEntry& entry : modules::MenuTreeEntries())
+    if (!entry.opens_sub_menu) items.push_back(entry);
+  return items;
+}
+
+std::string PickKeys(const modules::MenuTreeEntry& item) {
+  std::string keys = "/";
+  for (std::size_t depth = 1; depth <= item.path.size(); ++depth) {
+    for (const modules::MenuTreeEntry& other : modules::MenuTreeEntries()) {
+      if (other.path.size() == depth && std::equal(other.path.begin(), other.path.end(), item.path.begin())) {
+        keys += static_cast<char>(std::tolower(static_cast<unsigned char>(other.pick)));
+        break;
+      }
+    }
+  }
+  return keys;
+}
+
+class EveryMenuCommand : public ::testing::TestWithParam<modules::MenuTreeEntry> {};
+
+TEST_P(EveryMenuCommand, EndsByItselfWithExitCodeZero) {
+  const fs::path folder = fs::temp_directory_path() / ("tblite_menu_item_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string keys = PickKeys(GetParam()) + "<Esc><Esc><Esc><Esc><Esc>";
+  constexpr unsigned kGuardSeconds = 20;
+  EXPECT_EQ(e2e::RunProgram(folder, {"--headless", "--keys", keys}, kGuardSeconds), 0) << keys;
+  fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, EveryMenuCommand, ::testing::ValuesIn(CommandItems()),
+                         [](const ::testing::TestParamInfo<modules::MenuTreeEntry>& item) {
+                           std::string name;
+                           for (const std::string& label : item.param.path)
+                             for (char c : label)
+                               if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
 
 }  // namespace
