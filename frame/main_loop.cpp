@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "display/grid.h"
 #include "display/screen_layout.h"
@@ -25,6 +26,8 @@ constexpr int kShortScreenLines = 25;
 constexpr int kLongScreenLines = 50;
 constexpr int kDeepTitlesRows = 20;
 constexpr int kDeepTitlesError = 21;
+constexpr std::uint16_t kDescriptionHelpTopic = 83;
+constexpr int kDescriptionPromptLength = 60;
 
 constexpr display::MouseTable kWorksheetMouse{
     25, 7, {platform::KeyPair{'/', false}, platform::KeyPair{kRightButtonCode, true}, platform::KeyPair{27, false}}};
@@ -107,10 +110,22 @@ void ToggleLongScreen(Program& program) {
   }
 }
 
+// Ctrl+F1: the worksheet description, edited in a string prompt.
+void EditDescription(Program& program) {
+  modules::ProgramState& state = program.state;
+  state.SetHelpTopic(kDescriptionHelpTopic);
+  std::string answer;
+  if (StringPrompt(program, "Description", state.description, kDescriptionPromptLength, answer)) return;
+  state.description = answer.substr(0, modules::kDescriptionMax);
+  state.worksheet.modified = true;
+}
+
 void FunctionKeyAction(Program& program, platform::KeyPair key) {
   modules::ProgramState& state = program.state;
   if (key == macro::kKeyF2) {
     EditCurrentCell(program);
+  } else if (key == macro::ExtendedKeyNamed("^F1")) {
+    EditDescription(program);
   } else if (key == macro::ExtendedKeyNamed("F5")) {
     GoTo(program);
   } else if (key == macro::kKeyF9) {

@@ -1,0 +1,44 @@
+// The command families behind the dispatcher's one selection on the command
+// group: each function carries out one group (or a few related ones) and
+// returns the dispatcher result, kStayInMenu when the menu stays open (a
+// prompt was cancelled, or the command keeps the menu) and kCommandDone
+// otherwise. Private to the dispatcher.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "frame/dispatcher.h"
+#include "frame/program.h"
+#include "model/cell_types.h"
+
+namespace frame {
+
+// ---- shared by the families ----
+constexpr std::uint8_t ResultOf(bool cancelled) { return cancelled ? kStayInMenu : kCommandDone; }
+inline void SetModified(Program& program) { program.Worksheet().modified = true; }
+inline model::Block CurrentCellBlock(Program& program) {
+  const model::CellAddress current = program.state.CurrentCell();
+  return model::Block{current, current};
+}
+// Rebuilds the column positions of the current page in the current view.
+void ShowCurrentPage(Program& program);
+
+// ---- formats and labels (command_formats.cpp) ----
+std::uint8_t FormatCell(Program& program, std::uint8_t format);     // 03h
+std::uint8_t DefaultFormat(Program& program, std::uint8_t format);  // 05h
+std::uint8_t PageFormat(Program& program, std::uint8_t format);     // 3Fh
+std::uint8_t AlignCell(Program& program, std::uint8_t item);        // 0Ch
+std::uint8_t DefaultAlignment(Program& program, std::uint8_t item); // 0Eh
+
+// ---- column widths (command_widths.cpp) ----
+std::uint8_t ColumnWidth(Program& program, std::uint8_t item);      // 06h
+
+// ---- erasing (command_cells.cpp) ----
+std::uint8_t EraseWorksheet(Program& program);                      // 0Bh
+
+// ---- protection (command_protection.cpp) ----
+std::uint8_t ProtectCell(Program& program, std::uint8_t item);      // 2Fh
+std::uint8_t Protection(Program& program, std::uint8_t item);       // 32h
+
+}  // namespace frame
