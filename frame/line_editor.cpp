@@ -74,6 +74,8 @@ class LineEditor {
   int Length() const { return static_cast<int>(TrimTrailingControls(text_).size()); }
   void Pad() { text_.resize(static_cast<std::size_t>(max_), ' '); }
   void AppendAndGoToEnd(std::string_view more);
+  void ReplaceAndGoToEnd(std::string text);
+  void SetMouseTable();
   bool PointingApplies() const;
   void WordLeft();
   void WordRight();
@@ -110,6 +112,8 @@ void LineEditor::Draw() {
     screen_.Put(field_column_ + i, request_.row, shown, request_.text_colour);
   }
   screen_.SetCursor(field_column_ + cursor_ - first_visible_, request_.row);
+  const bool insert = hooks_.insert_mode && hooks_.insert_mode();
+  screen_.SetCursorShape(insert ? platform::CursorShape::Underline : platform::CursorShape::Block);
 }
 
 void LineEditor::Type(std::uint8_t character) {
@@ -125,8 +129,13 @@ void LineEditor::Type(std::uint8_t character) {
 }
 
 void LineEditor::AppendAndGoToEnd(std::string_view more) {
-  text_ = TrimTrailingControls(text_);
-  text_.append(more);
+  std::string text = TrimTrailingControls(text_);
+  text.append(more);
+  ReplaceAndGoToEnd(std::move(text));
+}
+
+void LineEditor::ReplaceAndGoToEnd(std::string text) {
+  text_ = std::move(text);
   text_.resize(std::min(text_.size(), static_cast<std::size_t>(max_)));
   const int end = static_cast<int>(text_.size());
   Pad();
@@ -163,8 +172,9 @@ LineEditor::Turn LineEditor::ApplyCursorKey(platform::KeyPair key) {
     return Turn::Continue;
   }
   if (PointingApplies()) {
-    std::string more;
-    if (hooks_.point(key, more)) AppendAndGoToEnd(more);
+    std::string text = TrimTrailingControls(text_);
+    if (hooks_.point(key, text)) ReplaceAndGoToEnd(std::move(text));
+    SetMouseTable();  // pointing set its own
     return Turn::Continue;
   }
   if (entry_mode || request_.prompt.empty()) {
@@ -241,12 +251,16 @@ LineEditor::Turn LineEditor::Apply(platform::KeyPair key) {
   return Turn::Continue;
 }
 
+void LineEditor::SetMouseTable() {
+  if (hooks_.mouse_table == nullptr) return;
+  hooks_.mouse_table->horizontal_threshold = 7;
+  hooks_.mouse_table->vertical_threshold = (request_.options & kEditFunctionKeysEnd) != 0 ? 7 : 2000;
+  hooks_.mouse_table->buttons = {kEnterKey, kEscKey, kEscKey};
+}
+
 LineEditResult LineEditor::Run() {
-  if (hooks_.mouse_table != nullptr) {
-    hooks_.mouse_table->horizontal_threshold = 7;
-    hooks_.mouse_table->vertical_threshold = (request_.options & kEditFunctionKeysEnd) != 0 ? 7 : 2000;
-    hooks_.mouse_table->buttons = {kEnterKey, kEscKey, kEscKey};
-  }
+  SetMouseTable();
+  const platform::CursorShape shape = screen_.Shape();
   screen_.PutText(request_.column, request_.row, request_.prompt.data(), static_cast<int>(request_.prompt.size()),
                   request_.prompt_colour);
   for (;;) {
@@ -255,11 +269,14 @@ LineEditResult LineEditor::Run() {
       text_ = start_;
       break;
     }
-    Pad();
-    Draw();
-    if (hooks_.present) hooks_.present();
     platform::KeyPair key;
-    if (!hooks_.read_key || !hooks_.read_key(key)) {
+    const bool ended = hooks_.input_ended && hooks_.input_ended();
+    if (!ended) {
+      Pad();
+      Draw();
+      if (hooks_.present) hooks_.present();
+    }
+    if (ended || !hooks_.read_key || !hooks_.read_key(key)) {
       // The input has ended for good: nothing was confirmed.
       text_ = start_;
       result_.cancelled = true;
@@ -273,6 +290,7 @@ LineEditResult LineEditor::Run() {
     first_key_ = false;
     if (Apply(key) == Turn::End) break;
   }
+  screen_.SetCursorShape(shape);
   result_.text = TrimTrailingControls(text_);
   return result_;
 }

@@ -74,10 +74,15 @@ struct LineEditorHooks {
   std::function<bool()> insert_mode;
   // True when the break switch and a macro break request are both on.
   std::function<bool()> break_pending;
+  // True once the input has ended for good (a headless run used up its
+  // keys): the editor then ends as with Esc without drawing again, so that
+  // the screen stays as the last key left it.
+  std::function<bool()> input_ended;
   // F3: the name list; false when it was cancelled, else `name` is chosen.
   std::function<bool(std::string& name)> pick_name;
-  // Formula pointing started by `first_key`: appends the pointed block text
-  // (and the operator that ended it) to `text`; false when cancelled.
+  // Formula pointing started by `first_key`, with `text` the editor's text
+  // so far: appends the pointed block text (and the operator that ended it)
+  // to `text`; false when cancelled.
   std::function<bool(platform::KeyPair first_key, std::string& text)> point;
   // The mouse table the editor sets while it runs; none leaves it alone.
   display::MouseTable* mouse_table = nullptr;

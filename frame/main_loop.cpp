@@ -7,7 +7,7 @@
 #include "display/grid.h"
 #include "display/screen_layout.h"
 #include "frame/dispatcher.h"
-#include "frame/entry_line.h"
+#include "frame/line_editor.h"
 #include "frame/modules/menu_tree.h"
 #include "frame/pointer_movement.h"
 #include "frame/prompts.h"
@@ -51,26 +51,24 @@ void FullRecalculation(Program& program) {
   program.state.recalc.Recalculate(program.state.CurrentCell(), false);
 }
 
-// Edits and stores the text of the current cell until it is stored or the
-// edit is cancelled; a formula that does not compile opens the editor again
-// at the failing character.
-void EditAndStore(Program& program, std::string text, int cursor, bool entry_mode) {
+// Edits an entry of the current cell on the contents line, from `text`
+// with the cursor at the 1-based `cursor`, and stores it; a formula that
+// does not compile opens the editor again at the failing character.
+void EditAndStore(Program& program, std::string_view text, int cursor, std::uint8_t options) {
   const model::CellAddress address = program.state.CurrentCell();
-  EntryLineOptions options;
-  options.entry_mode = entry_mode;
-  options.colour = EntryColour(program);
-  for (;;) {
-    const EntryLineResult result = EditEntryLine(program, text, cursor, options);
-    if (result.cancelled) return;
-    const int error = StoreEntryText(program, address, text);
-    if (error == 0) {
-      if (EndsEntry(result.end_key)) MovePointer(program, result.end_key);
-      RecalculateAfterEntry(program, address);
-      return;
-    }
-    cursor = error - 1;
-    options.entry_mode = false;
-  }
+  LineEditRequest request;
+  request.column = 1;
+  request.row = display::kContentsRow;
+  request.max_length = kEntryLength;
+  request.field_width = kEntryFieldWidth;
+  request.cursor = cursor;
+  request.text = text;
+  request.prompt_colour = EntryColour(program);
+  request.text_colour = EntryColour(program);
+  request.options = options;
+  const LineEditResult result = EditLine(program.Screen(), request, PromptEditorHooks(program));
+  if (result.cancelled || result.broken) return;
+  if (StoreEntry(program, address, result.text, result.end_key)) RecalculateAfterEntry(program, address);
 }
 
 void EditCurrentCell(Program& program) {
@@ -81,7 +79,7 @@ void EditCurrentCell(Program& program) {
   state.SetHelpTopic(kEditHelpTopic);
   program.ready.editing = true;
   WriteIndicators(program);
-  EditAndStore(program, state.ContentsText(record, current), 0, false);
+  EditAndStore(program, state.ContentsText(record, current), 1, kEditFormulaPointing);
   program.ready.editing = false;
 }
 
@@ -235,7 +233,8 @@ bool MainLoopTurn(Program& program) {
   } else if (key == macro::kKeyEnter) {
     MovePointer(program, key);
   } else if (IsEntryCharacter(key.code)) {
-    EditAndStore(program, std::string(1, static_cast<char>(key.code)), 1, true);
+    const char typed = static_cast<char>(key.code);
+    EditAndStore(program, std::string_view(&typed, 1), 2, kEditEntryMode | kEditFormulaPointing);
     if (program.keys.InputEnded()) return false;
     RedrawWorksheet(program);
   }

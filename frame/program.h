@@ -28,6 +28,9 @@ struct ReadyState {
   platform::KeyPair last_direction;
   model::CellAddress mark;     // Ctrl+F4 remembers, Ctrl+F5 returns
   bool editing = false;        // "EDIT" while F2 edits the current cell
+  // Pointing sets it to its anchored flag when it starts, and on when it
+  // ends without being cancelled.
+  bool pointing_result = false;
 };
 
 struct Program {

@@ -6,6 +6,8 @@
 
 #include "display/grid.h"
 #include "display/screen_layout.h"
+#include "frame/pointing.h"
+#include "frame/ready_screen.h"
 #include "model/address_text.h"
 
 namespace frame {
@@ -49,7 +51,17 @@ LineEditorHooks PromptEditorHooks(Program& program) {
   hooks.read_key = program.state.read_key;
   hooks.present = [&program] { program.console.Present(); };
   hooks.insert_mode = [&program] { return program.keys.InsertMode(); };
+  hooks.input_ended = [&program] { return program.keys.InputEnded(); };
   hooks.mouse_table = &program.state.mouse_table;
+  // Formula pointing: an unanchored block from the current cell, pointed
+  // with the entry's text on row 3 in front of it.
+  hooks.point = [&program](platform::KeyPair first_key, std::string& text) {
+    model::CellAddress first = program.state.CurrentCell();
+    model::CellAddress last = first;
+    const bool cancelled = Pointing(program, false, first_key, text, first, last);
+    if (!program.keys.InputEnded()) WriteReadyRows(program);
+    return !cancelled;
+  };
   return hooks;
 }
 

@@ -1,31 +1,91 @@
 #include "frame/store_entry.h"
 
+#include <string>
+
+#include "display/screen_layout.h"
 #include "formula/cell_entry.h"
 #include "formula/evaluator.h"
+#include "frame/line_editor.h"
+#include "frame/pointer_movement.h"
+#include "frame/prompts.h"
 #include "model/cell_record.h"
 
 namespace frame {
+namespace {
 
-int StoreEntryText(Program& program, model::CellAddress address, std::string_view text) {
+// Compiles `text` into a record with the header bytes of `header` and
+// stores it. Returns 0 when stored (or refused by the store, which sets the
+// error-stop flag), else the failing position of the formula.
+int CompileAndStore(Program& program, model::CellAddress address, std::string_view text, const std::uint8_t* header,
+                    bool evaluate) {
   modules::ProgramState& state = program.state;
-  model::CellStore& cells = state.worksheet.cells;
-  if (text.empty()) {
-    cells.ClearCell(address);
-    return 0;
-  }
-  const std::uint8_t* current = cells.FindCell(address);
   model::CellRecord buffer;
-  model::SetRecordFormat(buffer.data(), model::RecordFormat(current));
-  model::SetRecordSetupIndex(buffer.data(), model::RecordSetupIndex(current));
-  model::SetRecordDecimals(buffer.data(), model::RecordDecimals(current));
+  model::SetRecordFormat(buffer.data(), model::RecordFormat(header));
+  model::SetRecordSetupIndex(buffer.data(), model::RecordSetupIndex(header));
+  model::SetRecordDecimals(buffer.data(), model::RecordDecimals(header));
   const int error = formula::EnterCellText(text, buffer.data(), address, state.EntryContext());
   if (error != 0) return error;
-  if (model::IsFormulaKind(model::RecordKindByte(buffer.data()))) {
+  if (evaluate && model::IsFormulaKind(model::RecordKindByte(buffer.data()))) {
     state.evaluator.Evaluate(buffer.data(), formula::ToFormulaAddress(address), formula::EvaluationMode::kInBuffer,
                              model::kMaxRecordSize);
   }
-  cells.StoreCell(address, buffer.data());
+  if (!state.worksheet.cells.StoreCell(address, buffer.data())) state.error_stop = true;
   return 0;
+}
+
+// The entry editor opened again on `text` at its failing character.
+LineEditResult EditAtError(Program& program, std::string_view text, int error) {
+  const std::uint8_t colour = program.state.config.GetScreenColours()[display::kWorksheetColour];
+  LineEditRequest request;
+  request.column = 1;
+  request.row = display::kContentsRow;
+  request.max_length = kEntryLength;
+  request.field_width = kEntryFieldWidth;
+  request.cursor = error;
+  request.text = text;
+  request.prompt_colour = colour;
+  request.text_colour = colour;
+  request.options = kEditFormulaPointing;
+  return EditLine(program.Screen(), request, PromptEditorHooks(program));
+}
+
+}  // namespace
+
+int StoreEntryText(Program& program, model::CellAddress address, std::string_view text) {
+  program.state.error_stop = false;
+  const std::string trimmed = TrimTrailingControls(text);
+  if (trimmed.empty()) return 0;
+  return CompileAndStore(program, address, trimmed, program.state.worksheet.cells.FindCell(address), true);
+}
+
+bool StoreEntry(Program& program, model::CellAddress address, std::string_view text, platform::KeyPair end_key) {
+  std::string entry(text);
+  bool stored = false;
+  for (;;) {
+    entry = TrimTrailingControls(entry);
+    if (entry.empty()) break;
+    const int error = StoreEntryText(program, address, entry);
+    if (error == 0) {
+      stored = true;
+      break;
+    }
+    const LineEditResult edit = EditAtError(program, entry, error);
+    if (edit.cancelled || edit.broken) return false;
+    entry = edit.text;
+    end_key = edit.end_key;
+  }
+  MovePointer(program, end_key);
+  return stored;
+}
+
+void StoreText(Program& program, model::CellAddress address, std::string_view text, const std::uint8_t* header) {
+  modules::ProgramState& state = program.state;
+  state.error_stop = false;
+  std::string label = TrimTrailingControls(text);
+  if (label.empty()) return;
+  if (label.front() == '=') label.insert(0, 1, '\'');
+  const std::uint8_t* source = header != nullptr ? header : state.worksheet.cells.FindCell(address);
+  if (CompileAndStore(program, address, label, source, false) != 0) state.error_stop = true;
 }
 
 void RecalculateAfterEntry(Program& program, model::CellAddress address) {

@@ -1,19 +1,44 @@
 // Storing typed text in a cell: the text becomes the cell's record through
 // cell entry (a formula is compiled and evaluated once), keeping the cell's
-// format, setup index and decimals, and a partial recalculation follows.
+// format byte, setup index and decimals.
+//
+// A cell that cannot be stored (the store refuses it) sets the error-stop
+// flag of the program state, which each store clears first.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "frame/program.h"
 #include "model/cell_types.h"
+#include "platform/console.h"
 
 namespace frame {
 
-// Stores `text` in the cell at `address`. Returns 0 when stored, else the
-// 1-based position in the text at which the formula failed to compile.
-// Empty text empties the cell.
+// The entry editor's limits: the text and the field on the contents line.
+inline constexpr int kEntryLength = 240;
+inline constexpr int kEntryFieldWidth = 80;
+
+// Stores `text` (trailing characters of code 20h or below removed) in the
+// cell at `address`, evaluating a formula once. Returns 0 when stored or when
+// the text is empty (nothing is stored then), else the 1-based position in
+// the text at which the formula failed to compile (nothing is stored).
 int StoreEntryText(Program& program, model::CellAddress address, std::string_view text);
+
+// Store entry: as StoreEntryText, but a formula that does not compile opens
+// the entry editor again on the contents line with the cursor at the failing
+// character, until it compiles or the editor is cancelled (the cell then
+// keeps its contents). Afterwards the pointer moves by the key that ended
+// the last edit: an arrow one step, Enter only in Enter-move mode. Returns
+// true when a record was stored.
+bool StoreEntry(Program& program, model::CellAddress address, std::string_view text, platform::KeyPair end_key);
+
+// Stores without any prompt, evaluation or pointer move: the format byte,
+// setup index and decimals come from `header` (a cell record), or from the
+// cell at `address` when it is null; a text beginning with "=" is stored as
+// a label (an apostrophe is put in front). An empty text stores nothing.
+void StoreText(Program& program, model::CellAddress address, std::string_view text,
+               const std::uint8_t* header /* nullptr: the cell's own */);
 
 // Partial recalculation for the cell just entered.
 void RecalculateAfterEntry(Program& program, model::CellAddress address);

@@ -206,10 +206,11 @@ TEST_P(LineEditorPointing, StartsOnlyAfterAnOperatorOfAFormula) {
   const PointingCase& c = GetParam();
   Editing editing(Script{kEnd, kUp, kEnter}.keys);
   int pointed = 0;
-  editing.hooks.point = [&](KeyPair first, std::string& more) {
+  editing.hooks.point = [&](KeyPair first, std::string& text) {
     ++pointed;
     EXPECT_EQ(first, kUp);
-    more = "B2*";
+    EXPECT_EQ(text, c.start);  // the text so far, without the padding
+    text += "B2*";
     return true;
   };
   const auto result = frame::EditLine(editing.screen, FieldRequest(40, 40, c.start, c.options), editing.hooks);

@@ -1,0 +1,96 @@
+#include "frame/count_prompt.h"
+
+#include <optional>
+#include <string>
+
+#include "frame/line_editor.h"
+#include "frame/pointing.h"
+#include "frame/prompts.h"
+#include "macro/key_names.h"
+
+namespace frame {
+namespace {
+
+constexpr int kPromptRow = 2;
+constexpr int kPromptColumn = 2;
+
+bool StartsPointing(platform::KeyPair key) {
+  return key == macro::kKeyUp || key == macro::kKeyDown || key == macro::kKeyLeft || key == macro::kKeyRight ||
+         key == macro::kKeyPgUp || key == macro::kKeyPgDn;
+}
+
+// The stored axis that the view shows as the prompt's axis.
+int StoredAxis(model::View view, int axis) {
+  const model::ViewAxes& axes = model::AxesOf(view);
+  return axis == 0 ? axes.column : axis == 1 ? axes.row : axes.page;
+}
+
+// The editor opened by a digit, repeated until it holds a count. False when
+// cancelled.
+bool TypeCount(Program& program, const PromptWindow& window, std::string_view prompt, std::uint8_t digit,
+               int& count) {
+  std::string text(1, static_cast<char>(digit));
+  int cursor = 2;
+  for (;;) {
+    LineEditRequest request;
+    request.column = kPromptColumn;
+    request.row = kPromptRow;
+    request.max_length = kCountLength;
+    request.field_width = kCountLength;
+    request.cursor = cursor;
+    request.prompt = prompt;
+    request.text = text;
+    request.prompt_colour = window.PromptColour();
+    request.text_colour = window.TextColour();
+    const LineEditResult result = EditLine(program.Screen(), request, PromptEditorHooks(program));
+    if (result.cancelled || result.broken) return false;
+    long value = 0;
+    if (ReadWholeNumber(result.text, value) && value >= 1 && value <= kMaxCount) {
+      count = static_cast<int>(value);
+      return true;
+    }
+    text = result.text;
+    cursor = 1;
+  }
+}
+
+}  // namespace
+
+bool CountPrompt(Program& program, std::string_view prompt, int axis, int& count, model::CellAddress& first) {
+  const model::CellAddress current = program.state.CurrentCell();
+  count = 1;
+  first = current;
+  std::optional<PromptWindow> window;
+  window.emplace(program);
+  platform::ScreenGrid& screen = program.Screen();
+  screen.PutText(kPromptColumn, kPromptRow, prompt.data(), static_cast<int>(prompt.size()), window->PromptColour());
+  screen.PutText(kPromptColumn + static_cast<int>(prompt.size()), kPromptRow, "1", 1, window->TextColour());
+  for (;;) {
+    program.console.Present();
+    platform::KeyPair key;
+    if (!program.state.read_key(key)) return true;
+    if (key == macro::kKeyEnter) return false;
+    if (key == macro::kKeyEsc) return true;
+    if (!key.extended && key.code >= '0' && key.code <= '9') {
+      int typed = 1;
+      if (!TypeCount(program, *window, prompt, key.code, typed)) return true;
+      count = typed;
+      return false;
+    }
+    if (StartsPointing(key)) {
+      // The block is pointed on the worksheet itself, with the prompt on
+      // row 3 in front of its text.
+      window.reset();
+      std::string text(prompt);
+      model::CellAddress last = current;
+      model::CellAddress corner = current;
+      if (Pointing(program, true, key, text, corner, last)) return true;
+      const int stored = StoredAxis(program.Settings().view, axis);
+      first = corner;
+      count = last.Get(stored) - corner.Get(stored) + 1;
+      return false;
+    }
+  }
+}
+
+}  // namespace frame

@@ -1,0 +1,160 @@
+#include "frame/width_prompt.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "display/grid.h"
+#include "frame/line_editor.h"
+#include "frame/prompts.h"
+#include "macro/key_names.h"
+#include "model/column_widths.h"
+
+namespace frame {
+namespace {
+
+constexpr std::string_view kWidthPrompt = "New column width?:";
+constexpr int kPromptRow = 2;
+constexpr int kPromptColumn = 2;
+constexpr int kWidthColumn = 21;
+constexpr int kWidthLength = 2;
+
+// The width being chosen shown on the page on screen: the columns of the
+// range take it (except the marked ones), by entries of a copy of the
+// view's width list that stands in for the list while the prompt runs.
+class WidthPreview {
+ public:
+  WidthPreview(Program& program, int first_column, int last_column, int starting_width)
+      : program_(program),
+        grid_(*program.state.grid),
+        widths_(program.Settings().CurrentView().widths),
+        saved_(widths_),
+        saved_first_column_(program.Settings().firstColumn),
+        page_(grid_.PageOnScreen()),
+        first_(std::clamp(first_column, 0, model::kMaxCoordinate)),
+        last_(std::clamp(last_column, 0, model::kMaxCoordinate)),
+        marked_(static_cast<std::size_t>(model::kAxisSize), false) {
+    const bool every_column = first_ == 0 && last_ == model::kMaxCoordinate;
+    if (every_column && starting_width == program.Settings().defaultColumnWidth) {
+      for (int c = first_; c <= last_; ++c) {
+        marked_[static_cast<std::size_t>(c)] = model::FindWidthEntry(saved_, page_, c) != nullptr ||
+                                               model::FindWidthEntry(saved_, model::kEveryPage, c) != nullptr;
+      }
+    }
+  }
+  ~WidthPreview() {
+    widths_ = saved_;
+    program_.Settings().firstColumn = saved_first_column_;
+    grid_.ShowPage(page_);
+    if (shown_ && !program_.keys.InputEnded()) Draw();
+  }
+  WidthPreview(const WidthPreview&) = delete;
+  WidthPreview& operator=(const WidthPreview&) = delete;
+
+  void Show(int width) {
+    widths_ = saved_;
+    for (int c = first_; c <= last_; ++c) {
+      if (!marked_[static_cast<std::size_t>(c)]) model::SetWidthEntry(widths_, page_, c, width, true);
+    }
+    grid_.ShowPage(page_);
+    // The pointer's column stays on screen.
+    model::WorksheetSettings& settings = program_.Settings();
+    const int column = model::ColumnOf(settings.currentCell, settings.view);
+    while (column > grid_.LastVisibleColumn() && settings.firstColumn < grid_.MaxFirstColumn()) {
+      settings.firstColumn = static_cast<std::int16_t>(settings.firstColumn + 1);
+    }
+    shown_ = true;
+    Draw();
+  }
+
+ private:
+  // Rows 1 to 3 belong to the prompt window: only the grid is drawn.
+  void Draw() {
+    grid_.DrawBorders();
+    grid_.DrawAllRows();
+  }
+
+  Program& program_;
+  display::WorksheetGrid& grid_;
+  std::vector<model::ColumnWidthEntry>& widths_;
+  const std::vector<model::ColumnWidthEntry> saved_;
+  const std::int16_t saved_first_column_;
+  const int page_;
+  const int first_;
+  const int last_;
+  std::vector<bool> marked_;
+  bool shown_ = false;
+};
+
+void ShowWidth(Program& program, const PromptWindow& window, int width) {
+  const std::string text = std::to_string(width) + " ";
+  program.Screen().PutText(kWidthColumn, kPromptRow, text.data(), static_cast<int>(text.size()), window.TextColour());
+}
+
+// The editor opened by a digit, repeated until it holds a width from the
+// minimum to the maximum. False when cancelled.
+bool TypeWidth(Program& program, const PromptWindow& window, std::uint8_t digit, int minimum, int& width) {
+  std::string text(1, static_cast<char>(digit));
+  int cursor = 2;
+  for (;;) {
+    LineEditRequest request;
+    request.column = kWidthColumn;
+    request.row = kPromptRow;
+    request.max_length = kWidthLength;
+    request.field_width = kWidthLength;
+    request.cursor = cursor;
+    request.text = text;
+    request.prompt_colour = window.TextColour();
+    request.text_colour = window.TextColour();
+    const LineEditResult result = EditLine(program.Screen(), request, PromptEditorHooks(program));
+    if (result.cancelled || result.broken) return false;
+    long value = 0;
+    if (ReadWholeNumber(result.text, value) && value >= minimum && value <= kMaxWidthSetting) {
+      width = static_cast<int>(value);
+      return true;
+    }
+    text = result.text;
+    cursor = 1;
+  }
+}
+
+}  // namespace
+
+bool ColumnWidthPrompt(Program& program, int page, int first_column, int last_column, int starting_width, int minimum,
+                       int& width) {
+  static_cast<void>(page);  // the preview shows the page on screen, whichever pages the width is for
+  width = starting_width;
+  WidthPreview preview(program, first_column, last_column, starting_width);
+  PromptWindow window(program);
+  program.Screen().PutText(kPromptColumn, kPromptRow, kWidthPrompt.data(), static_cast<int>(kWidthPrompt.size()),
+                           window.PromptColour());
+  int shown = starting_width;
+  for (;;) {
+    ShowWidth(program, window, shown);
+    program.console.Present();
+    platform::KeyPair key;
+    if (!program.state.read_key(key)) return true;
+    int next = shown;
+    if (key == macro::kKeyRight) {
+      if (next < kMaxWidthSetting) ++next;
+    } else if (key == macro::kKeyLeft) {
+      if (next > minimum) --next;
+    } else if (key == macro::kKeyEnter) {
+      width = shown;
+      return false;
+    } else if (key == macro::kKeyEsc) {
+      return true;
+    } else if (!key.extended && key.code >= '0' && key.code <= '9') {
+      int typed = shown;
+      if (!TypeWidth(program, window, key.code, minimum, typed)) return true;
+      width = typed;
+      return false;
+    }
+    if (next != shown) {
+      shown = next;
+      preview.Show(shown);
+    }
+  }
+}
+
+}  // namespace frame
