@@ -29,29 +29,21 @@ int StoredAxis(model::View view, int axis) {
 // cancelled.
 bool TypeCount(Program& program, const PromptWindow& window, std::string_view prompt, std::uint8_t digit,
                int& count) {
-  std::string text(1, static_cast<char>(digit));
-  int cursor = 2;
-  for (;;) {
-    LineEditRequest request;
-    request.column = kPromptColumn;
-    request.row = kPromptRow;
-    request.max_length = kCountLength;
-    request.field_width = kCountLength;
-    request.cursor = cursor;
-    request.prompt = prompt;
-    request.text = text;
-    request.prompt_colour = window.PromptColour();
-    request.text_colour = window.TextColour();
-    const LineEditResult result = EditLine(program.Screen(), request, PromptEditorHooks(program));
-    if (result.cancelled || result.broken) return false;
-    long value = 0;
-    if (ReadWholeNumber(result.text, value) && value >= 1 && value <= kMaxCount) {
-      count = static_cast<int>(value);
-      return true;
-    }
-    text = result.text;
-    cursor = 1;
-  }
+  const std::string text(1, static_cast<char>(digit));
+  LineEditRequest request;
+  request.column = kPromptColumn;
+  request.row = kPromptRow;
+  request.max_length = kCountLength;
+  request.field_width = kCountLength;
+  request.cursor = 2;
+  request.prompt = prompt;
+  request.text = text;
+  request.prompt_colour = window.PromptColour();
+  request.text_colour = window.TextColour();
+  long value = 0;
+  if (!EditWholeNumber(program, request, 1, kMaxCount, value)) return false;
+  count = static_cast<int>(value);
+  return true;
 }
 
 }  // namespace

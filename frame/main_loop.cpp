@@ -45,8 +45,6 @@ constexpr bool IsFunctionKey(platform::KeyPair key) {
   return key.extended && ((key.code >= 0x3B && key.code <= 0x44) || (key.code >= 0x5E && key.code <= 0x67));
 }
 
-std::uint8_t EntryColour(Program& program) { return program.state.config.GetScreenColours()[display::kWorksheetColour]; }
-
 void FullRecalculation(Program& program) {
   program.state.recalc.Recalculate(program.state.CurrentCell(), false);
 }
@@ -56,17 +54,7 @@ void FullRecalculation(Program& program) {
 // does not compile opens the editor again at the failing character.
 void EditAndStore(Program& program, std::string_view text, int cursor, std::uint8_t options) {
   const model::CellAddress address = program.state.CurrentCell();
-  LineEditRequest request;
-  request.column = 1;
-  request.row = display::kContentsRow;
-  request.max_length = kEntryLength;
-  request.field_width = kEntryFieldWidth;
-  request.cursor = cursor;
-  request.text = text;
-  request.prompt_colour = EntryColour(program);
-  request.text_colour = EntryColour(program);
-  request.options = options;
-  const LineEditResult result = EditLine(program.Screen(), request, PromptEditorHooks(program));
+  const LineEditResult result = EditEntryLine(program, text, cursor, options);
   if (result.cancelled || result.broken) return;
   if (StoreEntry(program, address, result.text, result.end_key)) RecalculateAfterEntry(program, address);
 }

@@ -117,26 +117,40 @@ bool ReadWholeNumber(std::string_view text, long& number) {
   return error == std::errc{} && stop == end;
 }
 
+bool EditWholeNumber(Program& program, LineEditRequest request, long minimum, long maximum, long& number) {
+  std::string text(request.text);
+  for (;;) {
+    request.text = text;
+    const LineEditResult result = EditLine(program.Screen(), request, PromptEditorHooks(program));
+    if (result.cancelled || result.broken) return false;
+    long value = 0;
+    if (ReadWholeNumber(result.text, value) && value >= minimum && value <= maximum) {
+      number = value;
+      return true;
+    }
+    text = result.text;
+    request.cursor = 1;
+  }
+}
+
 bool NumberPrompt(Program& program, std::string_view prompt, long default_value, long minimum, long maximum,
                   long& number) {
   PromptWindow window(program);
   const std::string line = std::string(prompt) + ": ";
-  std::string text = std::to_string(default_value);
-  const int width = FieldWidth(kNumberPromptLength, static_cast<int>(line.size()));
-  for (;;) {
-    const LineEditResult result =
-        EditInPromptWindow(program, window, line, text, kNumberPromptLength, width, 1, kEditFirstKeyReplaces);
-    if (result.cancelled) {
-      number = default_value;
-      return true;
-    }
-    long value = 0;
-    if (ReadWholeNumber(result.text, value) && value >= minimum && value <= maximum) {
-      number = value;
-      return false;
-    }
-    text = result.text;
-  }
+  const std::string text = std::to_string(default_value);
+  LineEditRequest request;
+  request.column = kPromptColumn;
+  request.row = kPromptRow;
+  request.max_length = kNumberPromptLength;
+  request.field_width = FieldWidth(kNumberPromptLength, static_cast<int>(line.size()));
+  request.prompt = line;
+  request.text = text;
+  request.prompt_colour = window.PromptColour();
+  request.text_colour = window.TextColour();
+  request.options = kEditFirstKeyReplaces;
+  if (EditWholeNumber(program, request, minimum, maximum, number)) return false;
+  number = default_value;
+  return true;
 }
 
 void GoTo(Program& program) {

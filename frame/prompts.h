@@ -71,6 +71,11 @@ bool NumberPrompt(Program& program, std::string_view prompt, long default_value,
 // optional sign; false when it is anything else.
 bool ReadWholeNumber(std::string_view text, long& number);
 
+// Runs the editor of `request` until its text is a whole number from
+// `minimum` to `maximum`, each time again from the text typed with the
+// cursor on its first character. False when cancelled.
+bool EditWholeNumber(Program& program, LineEditRequest request, long minimum, long maximum, long& number);
+
 // "Cell to goto?": moves the pointer to the typed cell; an answer that is not
 // a cell reference shows error 18. Does nothing when cancelled.
 void GoTo(Program& program);

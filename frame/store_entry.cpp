@@ -33,23 +33,22 @@ int CompileAndStore(Program& program, model::CellAddress address, std::string_vi
   return 0;
 }
 
-// The entry editor opened again on `text` at its failing character.
-LineEditResult EditAtError(Program& program, std::string_view text, int error) {
+}  // namespace
+
+LineEditResult EditEntryLine(Program& program, std::string_view text, int cursor, std::uint8_t options) {
   const std::uint8_t colour = program.state.config.GetScreenColours()[display::kWorksheetColour];
   LineEditRequest request;
   request.column = 1;
   request.row = display::kContentsRow;
   request.max_length = kEntryLength;
   request.field_width = kEntryFieldWidth;
-  request.cursor = error;
+  request.cursor = cursor;
   request.text = text;
   request.prompt_colour = colour;
   request.text_colour = colour;
-  request.options = kEditFormulaPointing;
+  request.options = options;
   return EditLine(program.Screen(), request, PromptEditorHooks(program));
 }
-
-}  // namespace
 
 int StoreEntryText(Program& program, model::CellAddress address, std::string_view text) {
   program.state.error_stop = false;
@@ -69,7 +68,7 @@ bool StoreEntry(Program& program, model::CellAddress address, std::string_view t
       stored = true;
       break;
     }
-    const LineEditResult edit = EditAtError(program, entry, error);
+    const LineEditResult edit = EditEntryLine(program, entry, error, kEditFormulaPointing);
     if (edit.cancelled || edit.broken) return false;
     entry = edit.text;
     end_key = edit.end_key;

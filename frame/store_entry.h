@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "frame/line_editor.h"
 #include "frame/program.h"
 #include "model/cell_types.h"
 #include "platform/console.h"
@@ -18,6 +19,10 @@ namespace frame {
 // The entry editor's limits: the text and the field on the contents line.
 inline constexpr int kEntryLength = 240;
 inline constexpr int kEntryFieldWidth = 80;
+
+// The entry editor on the contents line (row 3, no prompt, in the worksheet
+// colour), from `text` with the 1-based cursor position and option bits.
+LineEditResult EditEntryLine(Program& program, std::string_view text, int cursor, std::uint8_t options);
 
 // Stores `text` (trailing characters of code 20h or below removed) in the
 // cell at `address`, evaluating a formula once. Returns 0 when stored or when

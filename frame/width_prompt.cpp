@@ -94,28 +94,20 @@ void ShowWidth(Program& program, const PromptWindow& window, int width) {
 // The editor opened by a digit, repeated until it holds a width from the
 // minimum to the maximum. False when cancelled.
 bool TypeWidth(Program& program, const PromptWindow& window, std::uint8_t digit, int minimum, int& width) {
-  std::string text(1, static_cast<char>(digit));
-  int cursor = 2;
-  for (;;) {
-    LineEditRequest request;
-    request.column = kWidthColumn;
-    request.row = kPromptRow;
-    request.max_length = kWidthLength;
-    request.field_width = kWidthLength;
-    request.cursor = cursor;
-    request.text = text;
-    request.prompt_colour = window.TextColour();
-    request.text_colour = window.TextColour();
-    const LineEditResult result = EditLine(program.Screen(), request, PromptEditorHooks(program));
-    if (result.cancelled || result.broken) return false;
-    long value = 0;
-    if (ReadWholeNumber(result.text, value) && value >= minimum && value <= kMaxWidthSetting) {
-      width = static_cast<int>(value);
-      return true;
-    }
-    text = result.text;
-    cursor = 1;
-  }
+  const std::string text(1, static_cast<char>(digit));
+  LineEditRequest request;
+  request.column = kWidthColumn;
+  request.row = kPromptRow;
+  request.max_length = kWidthLength;
+  request.field_width = kWidthLength;
+  request.cursor = 2;
+  request.text = text;
+  request.prompt_colour = window.TextColour();
+  request.text_colour = window.TextColour();
+  long value = 0;
+  if (!EditWholeNumber(program, request, minimum, kMaxWidthSetting, value)) return false;
+  width = static_cast<int>(value);
+  return true;
 }
 
 }  // namespace
