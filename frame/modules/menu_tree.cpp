@@ -433,9 +433,9 @@ class TreeBuilder {
   void Build(const std::vector<Node>& root) {
     if (cascade_) {
       menus_.NewMenu(1, 1, rows_, ui::MenuKind::HorizontalBar, ui::kSingleSideFrame, colours_, "");
-      AddBarItems(root, kCascadeFirstWord, kTopicCellMenu);
+      AddBarItems(root, kCascadeFirstWord, 0);
     } else {
-      AddLine(root, kTopicCellMenu);
+      AddLine(root, 0);
     }
   }
 
@@ -443,7 +443,8 @@ class TreeBuilder {
   // A bar of words; each sub-menu a vertical list below its word
   // (cascading) or another line in the same place (single-line).
   void AddBarItems(const std::vector<Node>& nodes, int first, std::uint16_t inherited) {
-    const std::vector<int> positions = WordPositions(nodes, first, columns_);
+    // A framed bar keeps its last column for the frame.
+    const std::vector<int> positions = WordPositions(nodes, first, cascade_ ? columns_ - 1 : columns_);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
       const Node& node = nodes[i];
       const std::uint16_t topic = AddItem(node, positions[i], inherited);
@@ -507,7 +508,7 @@ void ForEachMenu(ui::Menu& menu, const std::function<void(ui::Menu&)>& visit) {
 std::vector<MenuTreeEntry> MenuTreeEntries() {
   std::vector<MenuTreeEntry> entries;
   std::vector<std::string> path;
-  Walk(Layout(), path, kTopicCellMenu, entries);
+  Walk(Layout(), path, 0, entries);
   return entries;
 }
 
