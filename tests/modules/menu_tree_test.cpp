@@ -295,6 +295,9 @@ class BuiltMenuTree : public testing::TestWithParam<setup::MenuStyle> {
   void SetUp() override {
     state.config = setup::BuiltInConfig();
     state.config.SetMenuStyle(GetParam());
+    // Two colour groups apart, so that a test can tell which one is drawn.
+    state.config.SetMenuColours({0x11, 0x12, 0x13, 0x14, 0x15, 0x16});
+    state.config.SetLineMenuColours({0x21, 0x22, 0x23, 0x24, 0x25, 0x26});
     BuildMainMenu(state);
     ASSERT_NE(state.main_menu, nullptr);
   }
@@ -383,6 +386,28 @@ TEST_P(BuiltMenuTree, EscAtTheRootEndsWithTheHighlightedItem) {
   const std::uint32_t value = Run({ui::kKeyCodeEnd, ui::kKeyCodeEsc}, key);
   EXPECT_EQ(key, ui::kKeyCodeEsc);
   EXPECT_EQ(MenuItemCode(value), 0x0100);  // Quit is the last root item
+  state.menus.CloseMenus(state.main_menu, true);
+}
+
+// Each style draws in its own colour group of the configuration: the
+// highlighted first word in the select-bar colour, the next word's pick
+// letter in the pick-letter colour, the description row in its colour.
+TEST_P(BuiltMenuTree, DrawsInTheColoursOfItsStyle) {
+  const bool cascade = GetParam() == setup::MenuStyle::kCascade;
+  const ui::MenuColours colours = cascade ? state.config.GetMenuColours() : state.config.GetLineMenuColours();
+  std::uint8_t key = 0;
+  Run({}, key);  // draws the root, then the keys have ended
+  const platform::ScreenGrid& grid = console.Grid();
+  const int row = 2;  // inside the framed bar, or the menu line
+  const int cell_column = cascade ? 3 : 1;
+  const int block_column = cell_column + 6;  // "Cell  Block"
+  EXPECT_EQ(grid.At(cell_column, row).attribute, colours[ui::kMenuSelectBarColour]);
+  EXPECT_EQ(grid.At(block_column, row).attribute, colours[ui::kMenuPickLetterColour]);
+  EXPECT_EQ(grid.At(block_column + 1, row).attribute, colours[ui::kMenuTextColour]);
+  const int description_row = cascade ? state.layer.Rows() : 3;
+  EXPECT_EQ(grid.At(1, description_row).attribute, colours[ui::kMenuDescriptionColour]);
+  EXPECT_EQ(platform::ScreenTextLines(grid)[static_cast<std::size_t>(description_row - 1)].substr(0, 20),
+            "Single cell commands");
   state.menus.CloseMenus(state.main_menu, true);
 }
 
