@@ -4,6 +4,8 @@
 
 #include "display/grid.h"
 #include "frame/commands.h"
+#include "frame/file_menu_commands.h"
+#include "model/cell_record.h"
 #include "model/worksheet_settings.h"
 
 namespace frame {
@@ -154,6 +156,12 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kModuleGroup2A:
       if (entries.group2a_dialog && entries.group2a_dialog() && entries.group2a_action) entries.group2a_action();
       return kCommandDone;
+    case kRetrieveGroup:
+    case kCombineGroup:
+    case kSaveGroup:
+    case kNewDirectoryGroup:
+    case kFileListGroup:
+      return RunFileCommand(program, code);
     case kModuleGroup66:
       if (entries.group66) entries.group66(item);
       return item == 4 ? kCommandDone : kStayInMenu;

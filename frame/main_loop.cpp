@@ -7,6 +7,7 @@
 #include "display/grid.h"
 #include "display/screen_layout.h"
 #include "frame/dispatcher.h"
+#include "frame/file_keys.h"
 #include "frame/line_editor.h"
 #include "frame/modules/menu_tree.h"
 #include "frame/pointer_movement.h"
@@ -114,6 +115,14 @@ void FunctionKeyAction(Program& program, platform::KeyPair key) {
     EditDescription(program);
   } else if (key == macro::ExtendedKeyNamed("F5")) {
     GoTo(program);
+  } else if (key == macro::kKeyF6) {
+    SearchKey(program);
+  } else if (key == macro::kKeyF7) {
+    RetrieveKey(program);
+  } else if (key == macro::kKeyF8) {
+    SaveKey(program);
+  } else if (key == macro::ExtendedKeyNamed("^F6")) {
+    FilesKey(program);
   } else if (key == macro::kKeyF9) {
     state.recalc.RecalculateByKey();
   } else if (key == macro::ExtendedKeyNamed("^F7")) {

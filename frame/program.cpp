@@ -3,6 +3,7 @@
 #include "display/grid.h"
 #include "formula/formula_text.h"
 #include "frame/choice_box.h"
+#include "frame/file_menu_commands.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/menu_tree.h"
 #include "frame/modules/mouse_click.h"
@@ -36,6 +37,8 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
   });
   modules::InstallStatusWindow(state);
   modules::InstallMouseClick(state);
+  // The file entries that ask through the frame's prompts.
+  InstallFileEntries(*this);
 }
 
 void MakeWorksheetWindow(Program& program) {

@@ -1,8 +1,13 @@
 #include "frame/modules/file_commands.h"
 
+#include <algorithm>
+
 #include "display/error_box.h"
 #include "formula/recalc.h"
+#include "frame/modules/file_list_action.h"
+#include "frame/modules/file_picker.h"
 #include "frame/modules/worksheet_file.h"
+#include "model/address_text.h"
 #include "platform/file_services.h"
 #include "setup/config_record.h"
 
@@ -15,6 +20,27 @@ WorksheetExtras ExtrasOf(const ProgramState& state) {
 
 bool IsWholeWorksheet(model::Block block) {
   return model::Normalised(block) == formula::kWholeWorksheet;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+// One corner at the start of `text`; `used` receives its length.
+bool ReadCorner(std::string_view text, model::View view, model::CellAddress& corner, std::size_t& used) {
+  model::AddressReading reading;
+  if (!model::ReadAddress(text, view, model::CellAddress{}, reading)) return false;
+  corner = reading.address;
+  used = static_cast<std::size_t>(reading.length);
+  return true;
 }
 
 }  // namespace
@@ -83,6 +109,53 @@ bool CombineWorksheet(ProgramState& state, std::string_view name, const std::opt
   return CombineWorksheetFile(contents, state.worksheet, source, state.CurrentCell());
 }
 
+bool ReadSourceBlock(const WorksheetFileContents& contents, std::string_view text, model::View view,
+                     model::Block& block) {
+  text = TrimBlanks(text);
+  if (text.empty()) return false;
+  for (const SavedRangeName& name : contents.names) {
+    if (SameNameIgnoringCase(name.name, text)) {
+      block = model::Normalised(name.block);
+      return true;
+    }
+  }
+  model::CellAddress first, last;
+  std::size_t used = 0;
+  if (!ReadCorner(text, view, first, used)) return false;
+  text.remove_prefix(used);
+  if (text.empty()) {
+    block = model::Block{first, first};
+    return true;
+  }
+  if (text.front() != '.') return false;
+  text.remove_prefix(text.substr(0, 2) == ".." ? 2 : 1);
+  if (!ReadCorner(text, view, last, used) || used != text.size()) return false;
+  block = model::Normalised(model::Block{first, last});
+  return true;
+}
+
+void CombineCommand(ProgramState& state, std::string_view name, int mode,
+                    const std::function<bool(std::string& text)>& ask_block) {
+  if (mode == kCombineEntireFile || mode == kCombineFromFileList) {
+    CombineWorksheet(state, name, std::nullopt);
+    return;
+  }
+  if (mode != kCombineBlock || !ask_block) return;
+  WorksheetFileContents contents;
+  if (int error = ReadWorksheetFile(WorksheetFileName(name), contents); error != 0) {
+    state.ReportError(error);
+    return;
+  }
+  std::string text;
+  model::Block source;
+  for (;;) {
+    if (ask_block(text)) return;
+    if (ReadSourceBlock(contents, text, state.Settings().view, source)) break;
+    state.ReportError(kInvalidSourceBlockError);
+  }
+  CombineWorksheetFile(contents, state.worksheet, source, state.CurrentCell());
+}
+
 bool WriteConfiguration(ProgramState& state) {
   platform::IoResult io = setup::WriteConfigFile(state.directories.configuration_path, state.config);
   if (io == platform::kIoOk) return true;
@@ -97,14 +170,15 @@ void InstallFileCommands(ProgramState& state) {
   e.save = [&state](std::string_view name, model::CellAddress first, model::CellAddress last) {
     SaveWorksheet(state, name, first, last);
   };
-  // The entry combines the entire file (the menu's first item and the file
-  // list). A block from the file is chosen by the combine command's block
-  // prompt, which hands it to CombineWorksheet; the entry alone has no block
-  // and combines nothing for that mode.
-  e.combine = [&state](std::string_view name, int mode) {
-    if (mode == kCombineEntireFile || mode == kCombineFromFileList) CombineWorksheet(state, name, std::nullopt);
-  };
+  // The entire file (the menu's first item and the file list). The program
+  // frame installs the entry again with the question for a block of the
+  // file, which only it can ask.
+  e.combine = [&state](std::string_view name, int mode) { CombineCommand(state, name, mode, {}); };
   e.write_configuration = [&state] { WriteConfiguration(state); };
+  e.file_picker = [&state](std::string_view mask, int mode, bool& cancelled) {
+    return FilePicker(state, mask, mode, cancelled);
+  };
+  e.file_list_action = [&state](std::string_view name) { FileListAction(state, name); };
 }
 
 }  // namespace modules

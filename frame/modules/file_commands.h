@@ -4,10 +4,13 @@
 // the functions are also called directly by tests.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "frame/modules/program_state.h"
+#include "frame/modules/worksheet_file.h"
 #include "model/cell_types.h"
 
 namespace modules {
@@ -42,6 +45,25 @@ bool SaveWorksheet(ProgramState& state, std::string_view name, model::CellAddres
 // the cell pointer; the worksheet's settings and names stay. True when
 // every cell was stored; errors are reported by number.
 bool CombineWorksheet(ProgramState& state, std::string_view name, const std::optional<model::Block>& source);
+
+// The block of the file that a block combine takes, from the text the user
+// typed: a range name the file defines (case does not matter) or a block of
+// addresses, "A1..C3;2" or one address (".." or "." between the corners; a
+// corner without a page is on page 1). False when the text names neither.
+bool ReadSourceBlock(const WorksheetFileContents& contents, std::string_view text, model::View view,
+                     model::Block& block);
+
+// The error shown when the typed source block names no block.
+inline constexpr int kInvalidSourceBlockError = 18;
+
+// The combine entry. Modes 1 (the entire file) and 129 (from the file list)
+// combine every cell of the file; mode 2 (a block from the file) reads the
+// file first, then asks `ask_block` for the block until the answer names one
+// (an answer that does not shows error 18 and asks again with it) or the
+// question is cancelled (true), and combines that block. Without
+// `ask_block` mode 2 does nothing.
+void CombineCommand(ProgramState& state, std::string_view name, int mode,
+                    const std::function<bool(std::string& text)>& ask_block);
 
 // Writes the configuration record to the configuration path as a whole;
 // reports the file error when it fails.

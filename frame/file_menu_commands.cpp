@@ -1,0 +1,149 @@
+#include "frame/file_menu_commands.h"
+
+#include "display/error_box.h"
+#include "formula/recalc.h"
+#include "frame/dispatcher.h"
+#include "frame/modules/file_commands.h"
+#include "frame/modules/file_picker.h"
+#include "frame/modules/search_dialog.h"
+#include "frame/prompts.h"
+#include "platform/directory_services.h"
+
+namespace frame {
+namespace {
+
+// Save: item 0 the whole worksheet from the last file name, item 1 a block
+// from an empty default.
+std::uint8_t SaveCommand(Program& program, std::uint8_t item) {
+  modules::ProgramState& state = program.state;
+  if (item != kSaveWorksheet) return kCommandDone;
+  std::string name;
+  if (AskFileName(program, kSavePrompt, state.last_file_name, kWorksheetMask, name)) return kStayInMenu;
+  if (state.entries.save) state.entries.save(name, formula::kWholeWorksheet.first, formula::kWholeWorksheet.last);
+  return kCommandDone;
+}
+
+// A typed directory becomes the current one; an empty answer opens the
+// picker, whose moves between directories are the change (its pick is not
+// used).
+std::uint8_t NewDirectoryCommand(Program& program) {
+  modules::ProgramState& state = program.state;
+  std::string directory;
+  if (StringPrompt(program, kNewDirectoryPrompt, "", kFileNameLength, directory)) return kStayInMenu;
+  if (directory.empty()) {
+    bool cancelled = false;
+    if (state.entries.file_picker) state.entries.file_picker(modules::kAllFilesMask, modules::kPickName, cancelled);
+    return kCommandDone;
+  }
+  const platform::IoResult result = platform::ChangeDirectory(directory);
+  if (result != platform::kIoOk) state.ReportError(display::ErrorNumberForIoResult(result));
+  return kCommandDone;
+}
+
+// The question for the block of the file that a block combine takes.
+bool AskSourceBlock(Program& program, std::string& text) {
+  return StringPrompt(program, kCombineBlockPrompt, text, kFileNameLength, text);
+}
+
+// Edits a text of the search dialog in place, in the dialog's colours.
+bool EditDialogText(Program& program, int column, int row, int width, int max_length, std::string& text) {
+  const ui::MenuColours colours = program.state.config.GetMenuColours();
+  LineEditRequest request;
+  request.column = column;
+  request.row = row;
+  request.max_length = max_length;
+  request.field_width = width;
+  request.cursor = static_cast<int>(text.size()) + 1;
+  request.text = text;
+  request.prompt_colour = colours[ui::kMenuTextColour];
+  request.text_colour = colours[ui::kMenuSelectBarColour];
+  const LineEditResult result = EditLine(program.Screen(), request, PromptEditorHooks(program));
+  if (result.cancelled) return true;
+  text = result.text;
+  return false;
+}
+
+}  // namespace
+
+bool AskFileName(Program& program, std::string_view prompt, std::string_view default_text, std::string_view mask,
+                 std::string& name) {
+  modules::ProgramState& state = program.state;
+  if (StringPrompt(program, prompt, default_text, kFileNameLength, name)) return true;
+  if (!name.empty()) return false;
+  if (!state.entries.file_picker) return true;
+  bool cancelled = false;
+  name = state.entries.file_picker(mask, modules::kPickName, cancelled);
+  return cancelled;
+}
+
+bool FileList(Program& program, int retrieve_option) {
+  modules::ProgramState& state = program.state;
+  modules::ModuleEntries& entries = state.entries;
+  std::string mask;
+  if (StringPrompt(program, kMaskPrompt, modules::kAllFilesMask, kMaskLength, mask)) return true;
+  if (!entries.file_picker) return true;
+  bool cancelled = false;
+  const std::string name = entries.file_picker(mask, modules::kPickWithAction, cancelled);
+  if (cancelled) return true;
+  switch (state.picker_end_key) {
+    case modules::PickerEndKey(2):
+      if (entries.retrieve) entries.retrieve(name, retrieve_option);
+      break;
+    case modules::PickerEndKey(3):
+      if (entries.combine) entries.combine(name, modules::kCombineFromFileList);
+      break;
+    case modules::PickerEndKey(7):
+      if (entries.file_list_action) entries.file_list_action(name);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+std::uint8_t RunFileCommand(Program& program, std::uint16_t code) {
+  modules::ProgramState& state = program.state;
+  modules::ModuleEntries& entries = state.entries;
+  const std::uint8_t item = CommandItem(code);
+  std::string name;
+  switch (CommandGroup(code)) {
+    case kRetrieveGroup:
+      state.SetHelpTopic(kFileHelpTopic);
+      if (AskFileName(program, kRetrievePrompt, "", kWorksheetMask, name)) return kStayInMenu;
+      if (entries.retrieve) entries.retrieve(name, modules::kRetrieveCommand);
+      return kCommandDone;
+    case kCombineGroup:
+      state.SetHelpTopic(kCombineHelpTopic);
+      if (AskFileName(program, kCombinePrompt, "", kWorksheetMask, name)) return kStayInMenu;
+      if (entries.combine) entries.combine(name, item);
+      return kCommandDone;
+    case kSaveGroup:
+      state.SetHelpTopic(kFileHelpTopic);
+      return SaveCommand(program, item);
+    case kNewDirectoryGroup:
+      state.SetHelpTopic(kDirectoryHelpTopic);
+      return NewDirectoryCommand(program);
+    case kFileListGroup:
+      state.SetHelpTopic(kDirectoryHelpTopic);
+      return FileList(program, modules::kRetrieveCommand) ? kStayInMenu : kCommandDone;
+    default:
+      return kCommandDone;
+  }
+}
+
+void InstallFileEntries(Program& program) {
+  modules::ProgramState& state = program.state;
+  state.entries.combine = [&program](std::string_view name, int mode) {
+    modules::CombineCommand(program.state, name, mode,
+                            [&program](std::string& text) { return AskSourceBlock(program, text); });
+  };
+  state.entries.search_dialog = [&program] {
+    modules::SearchDialogHooks hooks;
+    hooks.edit_text = [&program](int column, int row, int width, int max_length, std::string& text) {
+      return EditDialogText(program, column, row, width, max_length, text);
+    };
+    return modules::SearchDialog(program.state, hooks);
+  };
+}
+
+}  // namespace frame

@@ -1,0 +1,65 @@
+// The file commands of the menus: retrieve (19h), combine (57h), save (1Ah),
+// new directory (1Bh) and the file list (1Ch), and the pieces of them that
+// the ready-state keys F7, F8 and Ctrl-F6 share: the file-name question that
+// falls back on the file picker, and the file list's action by the key that
+// ended the pick.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frame/program.h"
+
+namespace frame {
+
+// The command groups, as the menu items carry them.
+inline constexpr std::uint8_t kRetrieveGroup = 0x19;
+inline constexpr std::uint8_t kSaveGroup = 0x1A;
+inline constexpr std::uint8_t kNewDirectoryGroup = 0x1B;
+inline constexpr std::uint8_t kFileListGroup = 0x1C;
+inline constexpr std::uint8_t kCombineGroup = 0x57;
+// Items of the save group.
+inline constexpr std::uint8_t kSaveWorksheet = 0;
+inline constexpr std::uint8_t kSaveBlock = 1;
+
+inline constexpr std::uint16_t kFileHelpTopic = 42;
+inline constexpr std::uint16_t kCombineHelpTopic = 73;
+inline constexpr std::uint16_t kDirectoryHelpTopic = 7;
+
+inline constexpr int kFileNameLength = 64;
+inline constexpr int kMaskLength = 12;
+inline constexpr std::string_view kWorksheetMask = "*.TBS";
+
+inline constexpr std::string_view kRetrievePrompt = "File to retrieve";
+inline constexpr std::string_view kCombinePrompt = "File to combine";
+inline constexpr std::string_view kSavePrompt = "File to save";
+inline constexpr std::string_view kSaveBlockPrompt = "Block to save?:";
+inline constexpr std::string_view kNewDirectoryPrompt = "New directory";
+inline constexpr std::string_view kMaskPrompt = "Mask";
+inline constexpr std::string_view kCombineBlockPrompt = "Block to combine";
+
+// Carries out a command of the file groups; kStayInMenu when a question was
+// cancelled.
+std::uint8_t RunFileCommand(Program& program, std::uint16_t code);
+
+// The file-name question: the string prompt (at most 64 characters) from
+// `default_text`; an answer left empty (not cancelled) opens the file picker
+// on `mask`, whose pick is the answer. True when cancelled at either step.
+bool AskFileName(Program& program, std::string_view prompt, std::string_view default_text, std::string_view mask,
+                 std::string& name);
+
+// The file list: the "Mask" question (default "*.*", at most 12 characters),
+// the picker in mode 1, then the action of the key that ended it: F2
+// retrieves (with `retrieve_option`), F3 combines (mode 129), F7 shows the
+// file's details. F4 (import) and F5 (the macro editor) are commands this
+// program does not have; they, and any other key, do nothing. True when
+// cancelled.
+bool FileList(Program& program, int retrieve_option);
+
+// Installs the command-module entries that ask through the frame's prompts:
+// the combine entry (its block mode asks for the block of the file) and the
+// search dialog.
+void InstallFileEntries(Program& program);
+
+}  // namespace frame
