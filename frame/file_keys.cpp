@@ -52,6 +52,7 @@ void RunSearchAndReplace(Program& program) {
   services.separators = state.FormulaTextContext().separators;
   services.reportError = [&state](int error) { state.ReportError(error); };
   formula::SearchReplace search{services};
+  services.search = &search;
   search.settings = {state.search.find, state.search.replace, state.search.block, state.search.ignore_case};
   search.interaction.ask = [&program](std::string_view question) { return AskReplace(program, question); };
   search.interaction.edit = [&program](std::string& text, int position) {
