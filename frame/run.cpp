@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "display/grid.h"
@@ -48,8 +49,19 @@ void InstallKeyHooks(Program& program) {
   program.keys.SetHooks(std::move(hooks));
 }
 
+// An output file named against the directory at start: the commands of the
+// run may change the current directory.
+std::string NamedAtStart(const std::string& name) {
+  if (name.empty()) return name;
+  std::error_code ignored;
+  const std::filesystem::path full = std::filesystem::absolute(name, ignored);
+  return full.empty() ? name : full.string();
+}
+
 int Run(platform::Console& console, const RunOptions& options, const std::vector<platform::KeyPair>& type_ahead,
         std::string& fatal_message) {
+  const std::string screen_out = NamedAtStart(options.screen_out);
+  const std::string cells_out = NamedAtStart(options.cells_out);
   Program program(console);
   program.keys.TypeAhead(type_ahead);
   InstallKeyHooks(program);
@@ -69,12 +81,12 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
     // The screen as the keys left it: at the ready state, in an entry or
     // in a menu.
     console.Present();
-    if (!options.screen_out.empty() && !WriteLines(options.screen_out, platform::ScreenTextLines(console.Grid()))) {
-      std::fprintf(stderr, "tblite: cannot write %s\n", options.screen_out.c_str());
+    if (!screen_out.empty() && !WriteLines(screen_out, platform::ScreenTextLines(console.Grid()))) {
+      std::fprintf(stderr, "tblite: cannot write %s\n", screen_out.c_str());
       code = 1;
     }
-    if (!options.cells_out.empty() && !WriteLines(options.cells_out, CellListing(program))) {
-      std::fprintf(stderr, "tblite: cannot write %s\n", options.cells_out.c_str());
+    if (!cells_out.empty() && !WriteLines(cells_out, CellListing(program))) {
+      std::fprintf(stderr, "tblite: cannot write %s\n", cells_out.c_str());
       code = 1;
     }
   }

@@ -11,7 +11,7 @@ namespace modules {
 namespace {
 
 // The box and its columns on an 80-column screen.
-constexpr int kBoxLeft = 3, kBoxTop = 4, kBoxRight = 78, kBoxBottom = 21;
+constexpr int kBoxLeft = 1, kBoxTop = 4, kBoxRight = 80, kBoxBottom = 21;
 constexpr int kHeadRow = kBoxTop + 1;
 constexpr int kFirstListRow = kHeadRow + 1;
 constexpr int kListRows = kBoxBottom - 2 - kFirstListRow + 1;  // up to the status row
@@ -22,7 +22,7 @@ struct ColumnPlace {
   int x;
   int width;
 };
-constexpr std::array<ColumnPlace, 3> kColumnPlaces{{{5, 14}, {21, 24}, {47, 30}}};
+constexpr std::array<ColumnPlace, 3> kColumnPlaces{{{4, 16}, {22, 24}, {48, 31}}};
 static_assert(kColumnPlaces[2].x + kColumnPlaces[2].width <= kBoxRight);
 // Shown in mode 1: the keys that act on the picked file.
 constexpr std::string_view kActionKeysHint = "F2 retrieve  F3 combine  F7 details";

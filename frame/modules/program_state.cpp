@@ -12,7 +12,11 @@ constexpr std::uint8_t kBlinkBit = 0x80;
 
 display::ErrorBoxHooks ProgramState::BoxHooks() {
   display::ErrorBoxHooks hooks;
-  hooks.read_key = [this](platform::KeyPair& key) { return read_key && read_key(key); };
+  // The box is drawn into the grid; the screen shows it before its key.
+  hooks.read_key = [this](platform::KeyPair& key) {
+    console.Present();
+    return read_key && read_key(key);
+  };
   hooks.set_macro_keys = [this](bool on) { return set_playback ? set_playback(on) : false; };
   hooks.get_mouse_table = [this] { return mouse_table; };
   hooks.set_mouse_table = [this](const display::MouseTable& table) { mouse_table = table; };

@@ -165,9 +165,9 @@ TEST_F(PickerFolder, ShowsTheColumnHeadsTheMaskAndTheFolder) {
   std::vector<std::string> lines;
   for (int row = 1; row <= 25; ++row) lines.push_back(Row(row));
   EXPECT_NE(lines[3].find(" *.TBS "), std::string::npos) << lines[3];
-  EXPECT_EQ(lines[4].substr(4, 9), "drive    ") << lines[4];
-  EXPECT_EQ(lines[4].substr(20, 9), "directory");
-  EXPECT_EQ(lines[4].substr(46, 9), "file     ");
+  EXPECT_EQ(lines[4].substr(3, 9), "drive    ") << lines[4];
+  EXPECT_EQ(lines[4].substr(21, 9), "directory");
+  EXPECT_EQ(lines[4].substr(47, 9), "file     ");
   EXPECT_NE(lines[5].find(" /  "), std::string::npos) << lines[5];
   EXPECT_NE(lines[5].find(" ..  "), std::string::npos);
   EXPECT_NE(lines[5].find(" Budget.tbs "), std::string::npos);

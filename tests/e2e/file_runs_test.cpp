@@ -1,0 +1,124 @@
+// Worksheet files through the real program, headless: saves with F8 read
+// back with F7 in a fresh run, the file picker, the file list's combine and
+// details, search and replace with F6. Each case runs the program once or
+// more in one folder (the earlier runs make the files), then compares the
+// screen and the cell listing of the last run with golden/file_<name>.*.
+// The home folder is the test folder, so the picker shows it as "~".
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/golden_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the folder gets between the earlier runs and the compared one.
+enum class Setup { kNothing, kFixedFileTime };
+
+struct FileRun {
+  const char* name;
+  std::vector<const char*> before;  // runs that make the files
+  Setup setup;
+  const char* keys;  // the compared run
+  bool screen;
+  bool cells;
+};
+
+// A worksheet of a number, a label and a formula saved as budget.TBS.
+constexpr const char* kSaveBudget = "5<Enter><Right>abc<Enter><Left><Down>=A1*2<Enter><F8>budget<Enter>";
+// 1, 2 and 3 on the diagonal from A1, saved as part.TBS.
+constexpr const char* kSavePart = "1<Down><Right>2<Down><Right>3<Enter><F8>part<Enter>";
+
+const FileRun kFileRuns[] = {
+    {"save_then_retrieve", {kSaveBudget}, Setup::kNothing, "<F7>budget<Enter>", true, true},
+    {"retrieve_without_regard_to_case", {kSaveBudget}, Setup::kNothing, "<F7>BUDGET.tbs<Enter>", false, true},
+    {"picker_on_retrieve", {kSaveBudget, kSavePart}, Setup::kNothing, "<F7><Enter>", true, false},
+    {"picker_picks_the_second", {kSaveBudget, kSavePart}, Setup::kNothing, "<F7><Enter><Down><Enter>", false, true},
+    {"file_list_combines_the_file", {kSavePart}, Setup::kNothing, "9<Down><Down><Right><^F6>*.tbs<Enter><F3>", true,
+     true},
+    {"file_list_details", {kSaveBudget}, Setup::kFixedFileTime, "<^F6>*.tbs<Enter><F7>", true, false},
+    {"search_dialog", {}, Setup::kNothing, "abc<Enter><Down>xAbx<Enter><F6>fab<Enter>rQ<Enter>i", true, false},
+    {"search_replace_all", {}, Setup::kNothing, "abc<Enter><Down>xAbx<Enter><F6>fab<Enter>rQ<Enter>isa", true,
+     true},
+    {"search_replace_no_then_yes", {}, Setup::kNothing, "abc<Enter><Down>xabx<Enter><F6>fab<Enter>rQ<Enter>sny",
+     false, true},
+};
+
+class FileRuns : public testing::TestWithParam<FileRun> {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tblite_e2e_files_" + std::to_string(::getpid()) + "_" + GetParam().name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    folder_ = fs::canonical(folder_);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr) former_home_ = home;
+    ::setenv("HOME", folder_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (former_home_.empty()) {
+      ::unsetenv("HOME");
+    } else {
+      ::setenv("HOME", former_home_.c_str(), 1);
+    }
+    fs::remove_all(folder_);
+  }
+
+  // Every file of the folder changed at 3:04:05 on 2 January 2026, local time.
+  void FixFileTimes() {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 2;
+    local.tm_hour = 3;
+    local.tm_min = 4;
+    local.tm_sec = 5;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    for (const auto& entry : fs::directory_iterator(folder_)) ::utimensat(AT_FDCWD, entry.path().c_str(), times, 0);
+  }
+
+  void Compare(const fs::path& produced, const std::string& golden_name) {
+    const fs::path golden = e2e::GoldenDir() / golden_name;
+    const std::string text = e2e::ReadFile(produced);
+    if (std::getenv("TBLITE_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream(golden, std::ios::binary) << text;
+      return;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << golden;
+    EXPECT_EQ(text, e2e::ReadFile(golden)) << golden_name;
+  }
+
+  fs::path folder_;
+  std::string former_home_;
+};
+
+TEST_P(FileRuns, MatchesItsGoldenFiles) {
+  const FileRun& run = GetParam();
+  for (const char* keys : run.before) ASSERT_EQ(e2e::RunProgram(folder_, {"--headless", "--keys", keys}), 0) << keys;
+  if (run.setup == Setup::kFixedFileTime) FixFileTimes();
+  ASSERT_EQ(e2e::RunProgram(folder_, {"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
+                                      "cells.txt"}),
+            0);
+  const std::string base = std::string("file_") + run.name;
+  if (run.screen) Compare(folder_ / "screen.txt", base + ".screen");
+  if (run.cells) Compare(folder_ / "cells.txt", base + ".cells");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileRuns, testing::ValuesIn(kFileRuns),
+                         [](const testing::TestParamInfo<FileRun>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+}  // namespace
