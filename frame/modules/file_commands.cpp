@@ -10,6 +10,7 @@
 #include "model/address_text.h"
 #include "platform/file_services.h"
 #include "setup/config_record.h"
+#include "ui/text_utils.h"
 
 namespace modules {
 namespace {
@@ -29,9 +30,8 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ui::UpperChar(x) == ui::UpperChar(y); });
 }
 
 // One corner at the start of `text`; `used` receives its length.

@@ -5,10 +5,12 @@
 #include <ctime>
 
 #include "display/error_box.h"
+#include "frame/modules/file_dialog_box.h"
 #include "frame/modules/file_picker.h"
 #include "frame/modules/worksheet_file.h"
 #include "model/date_serial.h"
 #include "ui/path_utils.h"
+#include "ui/text_utils.h"
 
 namespace modules {
 namespace {
@@ -36,9 +38,8 @@ std::string KindText(const platform::DirectoryEntry& entry, const std::vector<st
   }
   int dot = 0;
   if (ui::HasExtension(entry.name, dot)) {
-    std::string extension = entry.name.substr(static_cast<std::size_t>(dot));
-    for (char& c : extension) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    if (extension == kMacroExtension) return std::string(kMacroKind);
+    const std::string extension = entry.name.substr(static_cast<std::size_t>(dot));
+    if (ui::UpperCase(extension).view() == kMacroExtension) return std::string(kMacroKind);
   }
   return std::string(kOtherKind);
 }
@@ -81,36 +82,19 @@ void FileListAction(ProgramState& state, std::string_view name) {
   folder = ShownDirectory(folder.empty() ? platform::CurrentDirectory() : folder);
   const std::vector<std::string> lines = FileDetailLines(entry, folder, head);
 
-  const ui::MenuColours colours = state.config.GetMenuColours();
-  ui::WindowOptions options;
-  options.x1 = kBoxLeft;
-  options.y1 = kBoxTop;
-  options.x2 = kBoxRight;
-  options.y2 = kBoxTop + static_cast<int>(lines.size()) + 1;
-  options.framed = true;
-  options.clear = true;
-  options.text_colour = colours[ui::kMenuTextColour];
-  options.frame_colour = colours[ui::kMenuFrameColour];
-  options.title_colour = colours[ui::kMenuTitleColour];
-  ui::Window* window = state.windows.NewWindow(options);
-  if (window == nullptr) return;
-  if (!state.windows.OpenWindow(window)) {
-    state.windows.DisposeWindow(window);
-    return;
-  }
+  DialogBox box(state, platform::Rect{kBoxLeft, kBoxTop, kBoxRight, kBoxTop + static_cast<int>(lines.size()) + 1});
+  if (!box.IsOpen()) return;
+  const std::uint8_t colour = state.config.GetMenuColours()[ui::kMenuTextColour];
   const int width = kBoxRight - kBoxLeft - 3;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i].substr(0, static_cast<std::size_t>(width));
     state.console.Grid().PutText(kBoxLeft + 2, kBoxTop + 1 + static_cast<int>(i), line.data(),
-                                 static_cast<int>(line.size()), colours[ui::kMenuTextColour]);
+                                 static_cast<int>(line.size()), colour);
   }
   state.console.Present();
   platform::KeyPair key;
   // Keys that ran out for good leave the box on screen as it was.
-  if (!state.read_key || !state.read_key(key)) return;
-  state.windows.CloseWindow();
-  state.windows.DisposeWindow(window);
-  state.console.Present();
+  if (!state.read_key || !state.read_key(key)) box.Keep();
 }
 
 }  // namespace modules

@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "display/error_box.h"
+#include "frame/modules/file_dialog_box.h"
 #include "platform/scan_codes.h"
 #include "ui/path_utils.h"
+#include "ui/text_utils.h"
 
 namespace modules {
 namespace {
@@ -28,7 +30,7 @@ static_assert(kColumnPlaces[2].x + kColumnPlaces[2].width <= kBoxRight);
 constexpr std::string_view kActionKeysHint = "F2 retrieve  F3 combine  F7 details";
 constexpr std::string_view kCutMark = "...";
 
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char Fold(char c) { return ui::UpperChar(c); }
 
 // "*" and "?" against the whole name, letters folded.
 bool Glob(std::string_view mask, std::string_view name) {
@@ -192,25 +194,8 @@ std::string Picker::Run(bool& cancelled) {
   Load();
   if (Entries(kFileColumn).empty()) column_ = kDirectoryColumn;
 
-  const ui::MenuColours colours = state_.config.GetMenuColours();
-  ui::WindowOptions options;
-  options.x1 = kBoxLeft;
-  options.y1 = kBoxTop;
-  options.x2 = kBoxRight;
-  options.y2 = kBoxBottom;
-  options.framed = true;
-  options.clear = true;
-  options.text_colour = colours[ui::kMenuTextColour];
-  options.frame_colour = colours[ui::kMenuFrameColour];
-  options.title_colour = colours[ui::kMenuTitleColour];
-  const std::string title = " " + mask_ + " ";
-  options.title = title;
-  ui::Window* window = state_.windows.NewWindow(options);
-  if (window == nullptr) return {};
-  if (!state_.windows.OpenWindow(window)) {
-    state_.windows.DisposeWindow(window);
-    return {};
-  }
+  DialogBox box(state_, platform::Rect{kBoxLeft, kBoxTop, kBoxRight, kBoxBottom}, " " + mask_ + " ");
+  if (!box.IsOpen()) return {};
 
   std::string picked;
   bool input_ended = false;
@@ -257,10 +242,7 @@ std::string Picker::Run(bool& cancelled) {
     break;
   }
   // Keys that ran out for good leave the box on screen as it was.
-  if (input_ended) return picked;
-  state_.windows.CloseWindow();
-  state_.windows.DisposeWindow(window);
-  state_.console.Present();
+  if (input_ended) box.Keep();
   return picked;
 }
 

@@ -1,7 +1,9 @@
 #include "frame/modules/search_dialog.h"
 
+#include "frame/modules/file_dialog_box.h"
 #include "model/address_text.h"
 #include "ui/menu_keys.h"
+#include "ui/text_utils.h"
 
 namespace modules {
 namespace {
@@ -18,12 +20,12 @@ SearchField FieldAt(int index) { return static_cast<SearchField>(index); }
 
 class Dialog {
  public:
-  Dialog(ProgramState& state, const SearchDialogHooks& hooks) : state_(state), hooks_(hooks), settings_(state.search) {}
+  Dialog(ProgramState& state, const SearchDialogHooks& hooks)
+      : state_(state), hooks_(hooks), settings_(state.search),
+        box_(state, platform::Rect{kBoxLeft, kBoxTop, kBoxRight, kBoxBottom}) {}
   bool Run();
 
  private:
-  bool Open();
-  void Close();
   void Draw();
   // Acts on the current field; true when the dialog ends with "Start".
   bool Act();
@@ -33,38 +35,8 @@ class Dialog {
   const SearchDialogHooks& hooks_;
   SearchSettings settings_;
   int current_ = 0;
-  ui::Window* window_ = nullptr;
+  DialogBox box_;
 };
-
-bool Dialog::Open() {
-  const ui::MenuColours colours = state_.config.GetMenuColours();
-  ui::WindowOptions options;
-  options.x1 = kBoxLeft;
-  options.y1 = kBoxTop;
-  options.x2 = kBoxRight;
-  options.y2 = kBoxBottom;
-  options.framed = true;
-  options.clear = true;
-  options.text_colour = colours[ui::kMenuTextColour];
-  options.frame_colour = colours[ui::kMenuFrameColour];
-  options.title_colour = colours[ui::kMenuTitleColour];
-  window_ = state_.windows.NewWindow(options);
-  if (window_ == nullptr) return false;
-  if (!state_.windows.OpenWindow(window_)) {
-    state_.windows.DisposeWindow(window_);
-    window_ = nullptr;
-    return false;
-  }
-  return true;
-}
-
-void Dialog::Close() {
-  if (window_ == nullptr) return;
-  state_.windows.CloseWindow();
-  state_.windows.DisposeWindow(window_);
-  window_ = nullptr;
-  state_.console.Present();
-}
 
 void Dialog::Draw() {
   const ui::MenuColours colours = state_.config.GetMenuColours();
@@ -105,9 +77,9 @@ bool Dialog::Act() {
     case SearchField::kBlock: {
       if (!hooks_.point_block) return false;
       model::Block block = settings_.block;
-      Close();
+      box_.Close();
       if (!hooks_.point_block(block)) settings_.block = model::Normalised(block);
-      Open();
+      box_.Open();
       return false;
     }
     case SearchField::kStart:
@@ -119,9 +91,8 @@ bool Dialog::Act() {
 }
 
 bool Dialog::PickLetter(char letter) {
-  const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   for (std::size_t i = 0; i < kSearchFieldCount; ++i) {
-    if (fold(kSearchFieldLabels[i].front()) == fold(letter)) {
+    if (ui::UpperChar(kSearchFieldLabels[i].front()) == ui::UpperChar(letter)) {
       current_ = static_cast<int>(i);
       return Act();
     }
@@ -130,16 +101,19 @@ bool Dialog::PickLetter(char letter) {
 }
 
 bool Dialog::Run() {
-  if (!Open()) return false;
+  if (!box_.IsOpen()) return false;
   constexpr int count = static_cast<int>(kSearchFieldCount);
   bool started = false;
   for (;;) {
-    if (window_ == nullptr) break;  // the box could not be had again after pointing
+    if (!box_.IsOpen()) break;  // the box could not be had again after pointing
     Draw();
     state_.console.Present();
     platform::KeyPair key;
     // Keys that ran out for good leave the box on screen as it was.
-    if (!state_.read_key || !state_.read_key(key)) return false;
+    if (!state_.read_key || !state_.read_key(key)) {
+      box_.Keep();
+      return false;
+    }
     const std::uint8_t code = ui::FoldKeyCode(key);
     const SearchField field = FieldAt(current_);
     const bool choice = field == SearchField::kIgnoreCase || field == SearchField::kDirection;
@@ -160,7 +134,7 @@ bool Dialog::Run() {
     }
     if (started) break;
   }
-  Close();
+  box_.Close();
   if (started) state_.search = settings_;
   return started;
 }
