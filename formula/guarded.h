@@ -19,7 +19,7 @@ real::Real HalfAndABit();       // 0.5000000001: 80 6E 00 00 00 00
 real::Real AlmostOne();         // 0.9999999999: 80 92 FF FF FF 7F
 real::Real Pi();                // 82 21 A2 DA 0F 49
 
-inline std::uint8_t ExponentByte(real::Real x) { return x.Bytes()[0]; }
+inline std::uint8_t ExponentByte(real::Real x) { return x.ExponentByte(); }
 
 // Fails when the sum is not below 1E37 (a positive overflow), or when it lies
 // beyond the range of the 48-bit real.

@@ -29,17 +29,10 @@ inline constexpr int kRecordFixedSize = static_cast<int>(model::kBlankRecordSize
 
 using model::RecordText;
 
-// The 48-bit real at p, moved as six bytes at once (the real type is
-// trivially copyable); the evaluator's hot path reads constants and values
+// The 48-bit real at p; the evaluator's hot path reads constants and values
 // this way.
-inline real::Real LoadReal(const std::uint8_t* p) {
-  real::Real v;
-  std::memcpy(static_cast<void*>(&v), p, real::Real::kSize);
-  return v;
-}
-inline void StoreReal(std::uint8_t* p, real::Real v) {
-  std::memcpy(p, static_cast<const void*>(&v), real::Real::kSize);
-}
+inline real::Real LoadReal(const std::uint8_t* p) { return real::Real::FromBytes(p); }
+inline void StoreReal(std::uint8_t* p, real::Real v) { v.ToBytes(p); }
 inline real::Real RecordValue(const std::uint8_t* r) { return LoadReal(r + model::kValueOffset); }
 inline void SetRecordValue(std::uint8_t* r, real::Real v) { StoreReal(r + model::kValueOffset, v); }
 inline int AreaLength(const std::uint8_t* r) { return static_cast<int>(model::FormulaLength(r)); }

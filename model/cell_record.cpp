@@ -5,10 +5,6 @@
 
 namespace model {
 
-real::Real RecordValue(const std::uint8_t* r) { return real::Real::FromBytes(r + kValueOffset); }
-
-void SetRecordValue(std::uint8_t* r, real::Real value) { value.ToBytes(r + kValueOffset); }
-
 bool RecordFits(const std::uint8_t* r, std::size_t available) {
   if (available < kBlankRecordSize) return false;
   std::size_t l1 = FormulaLength(r);

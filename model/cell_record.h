@@ -93,8 +93,8 @@ inline std::uint8_t RecordSetupIndex(const std::uint8_t* r) { return r[kSetupOff
 inline void SetRecordSetupIndex(std::uint8_t* r, std::uint8_t index) { r[kSetupOffset] = index; }
 inline std::uint8_t RecordDecimals(const std::uint8_t* r) { return r[kDecimalsOffset]; }
 inline void SetRecordDecimals(std::uint8_t* r, std::uint8_t decimals) { r[kDecimalsOffset] = decimals; }
-real::Real RecordValue(const std::uint8_t* r);
-void SetRecordValue(std::uint8_t* r, real::Real value);
+inline real::Real RecordValue(const std::uint8_t* r) { return real::Real::FromBytes(r + kValueOffset); }
+inline void SetRecordValue(std::uint8_t* r, real::Real value) { value.ToBytes(r + kValueOffset); }
 
 // Variable parts.
 inline std::size_t FormulaLength(const std::uint8_t* r) { return r[kFormulaLengthOffset]; }

@@ -46,14 +46,6 @@ Real QuotientTie(double x, double y, double quotient) {
 
 }  // namespace detail
 
-Real Real::FromBytes(const std::uint8_t* six) {
-  Real r;
-  std::memcpy(r.bytes_.data(), six, kSize);
-  return r;
-}
-
-void Real::ToBytes(std::uint8_t* six) const { std::memcpy(six, bytes_.data(), kSize); }
-
 // The whole and fraction parts of a 48-bit value are 48-bit values, so these
 // are exact.
 Real Int(Real x) { return Real::FromDouble(std::trunc(x.ToDouble())); }

@@ -40,35 +40,61 @@ class Real {
   // Takes the bytes as they are, without normalising (a zero exponent byte
   // reads as zero whatever the other bytes hold).
   static constexpr Real FromByteArray(const ByteArray& bytes) {
-    Real r;
-    r.bytes_ = bytes;
-    return r;
+    std::uint64_t bits = 0;
+    for (std::size_t i = kSize; i-- > 0;) bits = (bits << 8) | bytes[i];
+    return FromBits48(bits);
   }
-  static Real FromBytes(const std::uint8_t* six);
-  void ToBytes(std::uint8_t* six) const;
-  constexpr const ByteArray& Bytes() const { return bytes_; }
+  // The six bytes of a record field, read and written as a 4-byte and a
+  // 2-byte word.
+  static Real FromBytes(const std::uint8_t* six) {
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, six, sizeof low);
+    std::memcpy(&high, six + sizeof low, sizeof high);
+    return FromBits48(low | (std::uint64_t{high} << 32));
+  }
+  void ToBytes(std::uint8_t* six) const {
+    const auto low = static_cast<std::uint32_t>(bits_);
+    const auto high = static_cast<std::uint16_t>(bits_ >> 32);
+    std::memcpy(six, &low, sizeof low);
+    std::memcpy(six + sizeof low, &high, sizeof high);
+  }
+  constexpr ByteArray Bytes() const {
+    ByteArray bytes{};
+    for (std::size_t i = 0; i < kSize; ++i) bytes[i] = static_cast<std::uint8_t>(bits_ >> (8 * i));
+    return bytes;
+  }
 
   // Rounds to nearest into 39 fraction bits (ties to even).
   static Real FromDouble(double value);
   // The six bytes as the low 48 bits of a word, byte 0 lowest.
-  static constexpr Real FromBits48(std::uint64_t bits);
-  constexpr std::uint64_t Bits48() const;
+  static constexpr Real FromBits48(std::uint64_t bits) {
+    Real r;
+    r.bits_ = bits & kBits48Mask;
+    return r;
+  }
+  constexpr std::uint64_t Bits48() const { return bits_; }
   static Real FromInt(std::int64_t value) { return FromDouble(static_cast<double>(value)); }
   // Exact: every 48-bit value is a double.
   constexpr double ToDouble() const;
 
-  constexpr bool IsZero() const { return bytes_[0] == 0; }
-  constexpr bool IsNegative() const { return !IsZero() && (bytes_[5] & 0x80) != 0; }
-  constexpr std::uint8_t ExponentByte() const { return bytes_[0]; }
+  constexpr bool IsZero() const { return (bits_ & 0xFF) == 0; }
+  constexpr bool IsNegative() const { return !IsZero() && (bits_ & kSignBit48) != 0; }
+  constexpr std::uint8_t ExponentByte() const { return static_cast<std::uint8_t>(bits_); }
 
-  static constexpr Real Largest() { return FromByteArray({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}); }
-  static constexpr Real Smallest() { return FromByteArray({0x01, 0x00, 0x00, 0x00, 0x00, 0x00}); }
+  static constexpr Real Largest() { return FromBits48(0x7FFFFFFFFFFF); }
+  static constexpr Real Smallest() { return FromBits48(0x000000000001); }
 
  private:
-  ByteArray bytes_{};
+  static constexpr std::uint64_t kBits48Mask = (std::uint64_t{1} << 48) - 1;
+  static constexpr std::uint64_t kSignBit48 = std::uint64_t{1} << 47;
+
+  // The six bytes in the low 48 bits of one word (byte 0 lowest), the top
+  // 16 bits always zero: a value moves and returns in one register.
+  std::uint64_t bits_ = 0;
 };
 
-static_assert(sizeof(Real) == Real::kSize);
+static_assert(sizeof(Real) == sizeof(std::uint64_t));
 static_assert(std::is_trivially_copyable_v<Real>);
 
 namespace detail {
@@ -118,39 +144,6 @@ Real ProductTie(double x, double y, double product);
 Real QuotientTie(double x, double y, double quotient);
 
 }  // namespace detail
-
-constexpr std::uint64_t Real::Bits48() const {
-  std::uint64_t bits = 0;
-  if (std::is_constant_evaluated()) {
-    for (int i = kSize - 1; i >= 0; --i) {
-      bits = (bits << 8) | bytes_[static_cast<std::size_t>(i)];
-    }
-  } else {
-    // Two loads of the sizes the copies of a Real are made of (4 + 2 bytes),
-    // so that a load never spans two stores.
-    std::uint32_t low = 0;
-    std::uint16_t high = 0;
-    std::memcpy(&low, bytes_.data(), sizeof low);
-    std::memcpy(&high, bytes_.data() + sizeof low, sizeof high);
-    bits = low | (std::uint64_t{high} << 32);
-  }
-  return bits;
-}
-
-constexpr Real Real::FromBits48(std::uint64_t bits) {
-  Real r;
-  if (std::is_constant_evaluated()) {
-    for (std::size_t i = 0; i < kSize; ++i) {
-      r.bytes_[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    }
-  } else {
-    const auto low = static_cast<std::uint32_t>(bits);
-    const auto high = static_cast<std::uint16_t>(bits >> 32);
-    std::memcpy(r.bytes_.data(), &low, sizeof low);
-    std::memcpy(r.bytes_.data() + sizeof low, &high, sizeof high);
-  }
-  return r;
-}
 
 constexpr double Real::ToDouble() const {
   const std::uint64_t bits = Bits48();
