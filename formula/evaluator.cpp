@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <type_traits>
 #include <vector>
 
 #include "formula/function_table.h"
@@ -41,14 +42,24 @@ bool Holds(std::uint8_t code, int comparison) {
 }
 
 inline constexpr std::size_t kMaxString = 255;
+constexpr Real kOne = Real::FromBits48(0x81);  // exponent byte 81h, fraction 0
+static_assert(kOne.ToDouble() == 1.0);
 
 // The target of a stored reference: flags byte, then three coordinates.
+// The address is written as one 4-byte and one 2-byte word, the sizes it is
+// read back in when it is passed on by value, so the read does not wait for
+// three separate 2-byte writes to drain.
 inline CellAddress ResolveToken(const std::uint8_t* p, const CellAddress& own) {
+  const int flags = p[0];
+  const int a1 = model::ResolveCoordinate(ReadInt16(p + 1), own.axis1, (flags & 1) != 0);
+  const int a2 = model::ResolveCoordinate(ReadInt16(p + 3), own.axis2, (flags & 2) != 0);
+  const int a3 = model::ResolveCoordinate(ReadInt16(p + 5), own.axis3, (flags & 4) != 0);
+  const std::uint32_t low = static_cast<std::uint16_t>(a1) | (std::uint32_t{static_cast<std::uint16_t>(a2)} << 16);
+  const auto high = static_cast<std::uint16_t>(a3);
   CellAddress target;
-  for (int axis = 0; axis < 3; ++axis) {
-    target.Set(axis, model::ResolveCoordinate(ReadInt16(p + 1 + 2 * axis), own.Get(axis),
-                                              ((p[0] >> axis) & 1) != 0));
-  }
+  static_assert(sizeof target == sizeof low + sizeof high && std::is_trivially_copyable_v<CellAddress>);
+  std::memcpy(static_cast<void*>(&target), &low, sizeof low);
+  std::memcpy(reinterpret_cast<std::uint8_t*>(&target) + sizeof low, &high, sizeof high);
   return target;
 }
 
@@ -121,7 +132,7 @@ void Evaluator::PushString(std::string_view s) {
   e.producer = kStringToken;
 }
 
-const std::uint8_t* Evaluator::CellAt(const CellAddress& address) {
+const std::uint8_t* Evaluator::CellAtThroughSheet(const CellAddress& address) {
   static const std::uint8_t kEmpty[kRecordFixedSize] = {};
   if (!IsValidAddress(address)) return kEmpty;
   return sheet_.FindCell(address);
@@ -198,8 +209,87 @@ void Evaluator::BinaryOperator(std::uint8_t code) {
   }
 }
 
-void Evaluator::Run(const std::uint8_t* stream, int length) {
+int Evaluator::RunNumeric(const std::uint8_t* stream, int length) {
+  // The same steps as the general run below, for the tokens whose operands
+  // and results are numbers: a push copies the pending mark into the entry
+  // and clears it, a pop ORs the entry's mark into it. The first token that
+  // needs more (a string, a block, a function, a cell holding text, a stack
+  // that would run empty or full, a damaged token) ends this run before
+  // that token.
+  int top = 0;
+  bool pending = pending_;
   int at = 0;
+  const auto push = [&](Real v) {
+    ++top;
+    numbers_[static_cast<std::size_t>(top)] = v;
+    number_marks_[static_cast<std::size_t>(top)] = pending;
+    pending = false;
+  };
+  const auto pop = [&]() {
+    pending = pending || number_marks_[static_cast<std::size_t>(top)];
+    return numbers_[static_cast<std::size_t>(top--)];
+  };
+  while (at < length) {
+    const std::uint8_t* t = stream + at;
+    const int size = TokenSize(t, length - at);
+    if (size == 0) break;
+    const std::uint8_t code = t[0];
+    const int pops = code >= kPowerToken && code <= kLastOperator ? 2
+                     : code == kNotToken || code == kMinusToken  ? 1
+                                                                 : 0;
+    if (top < pops || top - pops >= kValueStackSize) break;
+    if (code == kNumberToken) {
+      push(LoadReal(t + 1));
+    } else if (code == kCellToken) {
+      const std::uint8_t* r = CellAt(ResolveToken(t + 1, own_));
+      const std::uint8_t kind = r[kRecordKind];
+      if (kind == kTextKind || kind == kTextFormulaKind) break;
+      if (kind == kErrorKind) {
+        pending = true;
+        push(Real());
+      } else {
+        push(RecordValue(r));
+      }
+    } else if (code == kSubstituteToken) {
+      push(substitution_);
+    } else if (code == kParenToken || code == kPlusToken) {
+    } else if (code == kNotToken) {
+      push(pop().IsZero() ? kOne : Real());
+    } else if (code == kMinusToken) {
+      push(-pop());
+    } else if (pops == 2) {
+      const Real b = pop();
+      const Real a = pop();
+      switch (code) {
+        case kPowerToken: push(GuardedPower(a, b, pending)); break;
+        case kMultiplyToken: push(GuardedMultiply(a, b, pending)); break;
+        case kDivideToken: push(GuardedDivide(a, b, pending)); break;
+        case kAddToken: push(GuardedAdd(a, b, pending)); break;
+        case kSubtractToken: push(GuardedSubtract(a, b, pending)); break;
+        case kAndToken: push(!a.IsZero() && !b.IsZero() ? kOne : Real()); break;
+        case kOrToken: push(!a.IsZero() || !b.IsZero() ? kOne : Real()); break;
+        default: push(Holds(code, real::Compare(a, b)) ? kOne : Real()); break;
+      }
+    } else {
+      break;
+    }
+    at += size;
+  }
+  for (int i = 1; i <= top; ++i) {
+    StackEntry& e = stack_[static_cast<std::size_t>(i)];
+    e.number = numbers_[static_cast<std::size_t>(i)];
+    e.error = number_marks_[static_cast<std::size_t>(i)];
+    e.is_string = false;
+    e.text.clear();
+    e.producer = kNumberToken;
+  }
+  top_ = top;
+  pending_ = pending;
+  return at;
+}
+
+void Evaluator::Run(const std::uint8_t* stream, int length) {
+  int at = numeric_fast_path_ ? RunNumeric(stream, length) : 0;
   while (at < length && !damaged_) {
     const std::uint8_t* t = stream + at;
     const int size = TokenSize(t, length - at);

@@ -58,7 +58,7 @@ struct Accumulators {
 
 class Evaluator {
  public:
-  explicit Evaluator(Worksheet& sheet) : sheet_(sheet) {}
+  explicit Evaluator(Worksheet& sheet) : sheet_(sheet), cells_(sheet.DirectCells()) {}
 
   // Evaluates the formula record for the cell at `own`. In buffer mode
   // `record` is a buffer of `buffer_size` bytes (a result text is cut to
@@ -66,6 +66,11 @@ class Evaluator {
   // now holds it.
   std::uint8_t* Evaluate(std::uint8_t* record, const CellAddress& own, EvaluationMode mode,
                          std::size_t buffer_size = kRecordBufferSize);
+
+  // Numbers-only stretches of a stream run on a plain stack of values (on
+  // by default); off runs every token through the general stack. Both give
+  // the same records; tests compare them.
+  void SetNumericFastPath(bool on) { numeric_fast_path_ = on; }
 
   void SetSubstitutionValue(real::Real v) { substitution_ = v; }
   real::Real SubstitutionValue() const { return substitution_; }
@@ -123,7 +128,10 @@ class Evaluator {
   // Pushes the value of the cell as a cell reference does.
   void PushCellValue(const CellAddress& address);
   // The cell's record; the empty record outside the worksheet.
-  const std::uint8_t* CellAt(const CellAddress& address);
+  const std::uint8_t* CellAt(const CellAddress& address) {
+    if (cells_ != nullptr && IsValidAddress(address)) return cells_->FindCell(address);
+    return CellAtThroughSheet(address);
+  }
 
   // The sparse walk for the list functions, NPV and IRR: ERROR cells set the
   // block error flag except for COUNT.
@@ -142,6 +150,9 @@ class Evaluator {
 
  private:
   void Run(const std::uint8_t* stream, int length);
+  // Runs tokens from the start while they need only numbers, then hands
+  // its values to the general stack; returns where the general run goes on.
+  int RunNumeric(const std::uint8_t* stream, int length);
   void BinaryOperator(std::uint8_t code);
   void StoreResult(std::uint8_t*& record, EvaluationMode mode, std::size_t buffer_size);
   StackEntry& PushSlot() {
@@ -152,9 +163,11 @@ class Evaluator {
     return e;
   }
   StackEntry& StackFull();
+  const std::uint8_t* CellAtThroughSheet(const CellAddress& address);
   StackEntry& PopUnusual();
 
   Worksheet& sheet_;
+  model::CellStore* const cells_;  // the sheet's store, when it has one
   CellAddress own_;
   std::array<StackEntry, kValueStackSize + 1> stack_{};  // slot 0 stands for an empty stack
   int top_ = 0;
@@ -170,6 +183,11 @@ class Evaluator {
   std::string scratch_;
   std::vector<std::uint8_t> rewrite_;
   std::array<std::uint8_t, 256> tokens_{};
+  bool numeric_fast_path_ = true;
+  // The numeric run's stack: values and their error marks, 1-based as the
+  // general stack.
+  std::array<real::Real, kValueStackSize + 1> numbers_{};
+  std::array<bool, kValueStackSize + 1> number_marks_{};
 };
 
 }  // namespace formula

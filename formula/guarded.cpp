@@ -21,9 +21,9 @@ constexpr Real kHalfAndABit = FromSix(0x80, 0x6E, 0x00, 0x00, 0x00, 0x00);
 constexpr Real kAlmostOne = FromSix(0x80, 0x92, 0xFF, 0xFF, 0xFF, 0x7F);
 constexpr Real kPi = FromSix(0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49);
 
-const double kLargest = Real::Largest().ToDouble();
-
 }  // namespace
+
+static_assert(detail::k1E37Double == k1E37.ToDouble());
 
 Real Limit1E37() { return k1E37; }
 Real LimitMinus1E37() { return kMinus1E37; }
@@ -33,46 +33,6 @@ Real LimitExponent() { return k85Point2; }
 Real HalfAndABit() { return kHalfAndABit; }
 Real AlmostOne() { return kAlmostOne; }
 Real Pi() { return kPi; }
-
-// The limits as doubles, for the guards' comparisons (every 48-bit value is
-// exactly a double).
-const double k1E37Double = k1E37.ToDouble();
-
-Real GuardedAdd(Real a, Real b, bool& failed) {
-  const Real sum = a + b;
-  const double exact = a.ToDouble() + b.ToDouble();
-  if (sum.ToDouble() >= k1E37Double || exact < -kLargest) {
-    failed = true;
-    return Real();
-  }
-  return sum;
-}
-
-Real GuardedSubtract(Real a, Real b, bool& failed) {
-  const Real difference = a - b;
-  const double exact = a.ToDouble() - b.ToDouble();
-  if (difference.ToDouble() <= -k1E37Double || exact > kLargest) {
-    failed = true;
-    return Real();
-  }
-  return difference;
-}
-
-Real GuardedMultiply(Real a, Real b, bool& failed) {
-  if (int{a.ExponentByte()} + int{b.ExponentByte()} >= 381) {
-    failed = true;
-    return Real();
-  }
-  return a * b;
-}
-
-Real GuardedDivide(Real a, Real b, bool& failed) {
-  if (b.IsZero() || int{a.ExponentByte()} - int{b.ExponentByte()} >= 124) {
-    failed = true;
-    return Real();
-  }
-  return a / b;
-}
 
 Real GuardedLn(Real x, bool& failed) {
   if (x < k1EMinus37) {

@@ -21,15 +21,50 @@ real::Real Pi();                // 82 21 A2 DA 0F 49
 
 inline std::uint8_t ExponentByte(real::Real x) { return x.ExponentByte(); }
 
+namespace detail {
+// The limits as doubles, for the guards' comparisons (every 48-bit value is
+// exactly a double).
+inline constexpr double k1E37Double = real::Real::FromBits48(0x70BDC21ABBFB).ToDouble();
+inline constexpr double kLargestDouble = real::Real::Largest().ToDouble();
+}  // namespace detail
+
 // Fails when the sum is not below 1E37 (a positive overflow), or when it lies
 // beyond the range of the 48-bit real.
-real::Real GuardedAdd(real::Real a, real::Real b, bool& failed);
+inline real::Real GuardedAdd(real::Real a, real::Real b, bool& failed) {
+  const real::Real sum = a + b;
+  const double exact = a.ToDouble() + b.ToDouble();
+  if (sum.ToDouble() >= detail::k1E37Double || exact < -detail::kLargestDouble) [[unlikely]] {
+    failed = true;
+    return real::Real();
+  }
+  return sum;
+}
 // Fails when the difference is not above -1E37, or lies beyond the range.
-real::Real GuardedSubtract(real::Real a, real::Real b, bool& failed);
+inline real::Real GuardedSubtract(real::Real a, real::Real b, bool& failed) {
+  const real::Real difference = a - b;
+  const double exact = a.ToDouble() - b.ToDouble();
+  if (difference.ToDouble() <= -detail::k1E37Double || exact > detail::kLargestDouble) [[unlikely]] {
+    failed = true;
+    return real::Real();
+  }
+  return difference;
+}
 // Fails when the two exponent bytes add up to 381 or more.
-real::Real GuardedMultiply(real::Real a, real::Real b, bool& failed);
+inline real::Real GuardedMultiply(real::Real a, real::Real b, bool& failed) {
+  if (int{a.ExponentByte()} + int{b.ExponentByte()} >= 381) [[unlikely]] {
+    failed = true;
+    return real::Real();
+  }
+  return a * b;
+}
 // Fails when b is zero or the exponent byte of a minus that of b is 124 or more.
-real::Real GuardedDivide(real::Real a, real::Real b, bool& failed);
+inline real::Real GuardedDivide(real::Real a, real::Real b, bool& failed) {
+  if (b.IsZero() || int{a.ExponentByte()} - int{b.ExponentByte()} >= 124) [[unlikely]] {
+    failed = true;
+    return real::Real();
+  }
+  return a / b;
+}
 // Fails when x is below 1E-37 (zero and negatives included).
 real::Real GuardedLn(real::Real x, bool& failed);
 // e^x; fails unless |x| < 85.2.

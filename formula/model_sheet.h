@@ -25,6 +25,7 @@ class ModelSheet : public Worksheet {
                           int width) override;
 
   const std::uint8_t* FindCell(const CellAddress& address) override;
+  model::CellStore* DirectCells() override { return &sheet_.cells; }
   bool RecordsMayMove() override { return sheet_.cells.UsesPool(); }
   // StoreCell with keep-chain-position and protection override set around it.
   bool StoreRewritten(const CellAddress& address, const std::uint8_t* record) override;

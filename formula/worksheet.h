@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "formula/references.h"
+#include "model/cell_store.h"
 #include "formula/sheet_types.h"
 #include "real/real.h"
 
@@ -44,6 +45,10 @@ class Worksheet {
   // The record of the cell; the shared empty record (kind 0) when the cell
   // is empty. Never called with an address outside 0..511.
   virtual const std::uint8_t* FindCell(const CellAddress& address) = 0;
+
+  // The cell store behind FindCell when there is one, so that the
+  // evaluator's cell references can call it directly; nullptr otherwise.
+  virtual model::CellStore* DirectCells() { return nullptr; }
 
   // True when finding a cell may map another record over one found before
   // (records in expanded memory), so that found pointers do not last.

@@ -35,6 +35,7 @@ bool CellStore::Refused(std::uint8_t format) const {
 
 CellStore::Path CellStore::Slots(CellAddress a) {
   Path path;
+  path.address = a;
   path.level1Slot = Bits(a.axis1, 5, 15) * 256 + Bits(a.axis2, 5, 15) * 16 + Bits(a.axis3, 5, 15);
   path.slots[0] = Bits(a.axis1, 3, 3) * 16 + Bits(a.axis2, 3, 3) * 4 + Bits(a.axis3, 3, 3);
   path.slots[1] = Bits(a.axis1, 1, 3) * 16 + Bits(a.axis2, 1, 3) * 4 + Bits(a.axis3, 1, 3);
@@ -66,6 +67,7 @@ bool CellStore::WalkCreating(CellAddress address, Path& path) {
         return false;
       }
       std::memset(NodeAt(node), 0, size);
+      if (level == 2) ForgetLeaf(address);
       if (parent == nullptr) {
         level1_[static_cast<std::size_t>(path.level1Slot)] = node;
       } else {
@@ -106,6 +108,7 @@ void CellStore::PruneEmptyNodes(const Path& path) {
     RecordHandle node = path.nodes[level];
     if (node == kNoRecord || NodeAt(node)[kCountOffset] != 0) return;
     heap_.Free(node, level < 2 ? kBranchNodeSize : kLeafNodeSize);
+    if (level == 2) ForgetLeaf(path.address);
     --(level == 0 ? counts_.level2 : level == 1 ? counts_.level3 : counts_.level4);
     if (level == 0) {
       level1_[static_cast<std::size_t>(path.level1Slot)] = kNoRecord;
@@ -208,14 +211,11 @@ void CellStore::LinkIn(RecordHandle handle, RecordHandle next, RecordHandle prev
 
 // ---- Operations -----------------------------------------------------------
 
-std::uint8_t* CellStore::FindCell(CellAddress address) {
+const std::uint8_t* CellStore::FindLeaf(CellAddress address, LeafCacheEntry& entry) const {
   Path path;
-  if (!address.IsValid() || !Walk(address, path)) {
-    lastFound_ = kNoRecord;
-    return empty_.data();
-  }
-  lastFound_ = LeafSlot(path);
-  return lastFound_ == kNoRecord ? empty_.data() : MapRecord(lastFound_);
+  entry.key = LeafKey(address);
+  entry.leaf = Walk(address, path) ? NodeAt(path.nodes[2]) : nullptr;
+  return entry.leaf;
 }
 
 bool CellStore::StoreCell(CellAddress address, const std::uint8_t* record) {
@@ -443,6 +443,7 @@ void CellStore::EraseAll() {
   chainHead_ = kNoRecord;
   lastFound_ = kNoRecord;
   counts_ = IndexNodeCounts{};
+  ForgetAllLeaves();
 }
 
 void CellStore::ForEachCell(const std::function<void(CellAddress, RecordHandle)>& visit) const {

@@ -78,7 +78,7 @@ class CellStore {
   // last found handle. Never allocates. Format, decimals, value and
   // recalculation state may be written in place, never into the shared
   // empty record (kind 0); size and kind change only through StoreCell.
-  std::uint8_t* FindCell(CellAddress address);
+  inline std::uint8_t* FindCell(CellAddress address);
   // Replaces the cell by a copy of `record` (any memory, even a record of
   // this store). A record of kind 0 clears the cell instead. A kind that is
   // no cell kind, or a formula kind whose formula area is shorter than its
@@ -136,7 +136,37 @@ class CellStore {
   RecordHandle Level1Entry(int slot) const { return level1_[static_cast<std::size_t>(slot)]; }
 
  private:
+  // The level-4 nodes found last, by the upper eight bits of each
+  // coordinate: a find whose leaf is cached reads one slot instead of
+  // walking four levels. An entry holds a node's address, or nullptr for a
+  // leaf that did not exist when it was looked up; the entry of a leaf is
+  // dropped whenever that leaf is created or freed, and every entry when
+  // the store is erased, so an entry never outlives what it stands for.
+  struct LeafCacheEntry {
+    std::uint32_t key = kNoLeafKey;
+    const std::uint8_t* leaf = nullptr;
+  };
+  static constexpr std::uint32_t kNoLeafKey = 0xFFFFFFFF;
+  static constexpr std::size_t kLeafCacheSize = 256;
+  static std::uint32_t LeafKey(CellAddress a) {
+    return (static_cast<std::uint32_t>(a.axis1 >> 1) << 16) | (static_cast<std::uint32_t>(a.axis2 >> 1) << 8) |
+           static_cast<std::uint32_t>(a.axis3 >> 1);
+  }
+  static std::size_t LeafCacheIndex(CellAddress a) {
+    return (static_cast<std::size_t>(a.axis1 >> 1) * 16 + static_cast<std::size_t>(a.axis2 >> 1) +
+            static_cast<std::size_t>(a.axis3 >> 1) * 64) &
+           (kLeafCacheSize - 1);
+  }
+  static std::size_t LeafSlotOffset(CellAddress a) {
+    return 1 + 4 * static_cast<std::size_t>((a.axis1 & 1) * 4 + (a.axis2 & 1) * 2 + (a.axis3 & 1));
+  }
+  // Walks the index to the leaf of a valid address and caches it.
+  const std::uint8_t* FindLeaf(CellAddress address, LeafCacheEntry& entry) const;
+  void ForgetLeaf(CellAddress address) { leafCache_[LeafCacheIndex(address)].key = kNoLeafKey; }
+  void ForgetAllLeaves() { leafCache_.fill(LeafCacheEntry{}); }
+
   struct Path {
+    CellAddress address;
     int level1Slot = 0;
     std::array<RecordHandle, 3> nodes{};  // levels 2, 3, 4
     std::array<int, 3> slots{};           // slot in each of them
@@ -179,6 +209,7 @@ class CellStore {
   bool formatStoreFailed_ = false;
   CellRecord empty_;
   IndexNodeCounts counts_;
+  mutable std::array<LeafCacheEntry, kLeafCacheSize> leafCache_{};
 
   // Working copies: the store's own, and those handed out by FetchRecord.
   std::array<std::uint8_t, kMaxRecordSize> incoming_{};
@@ -190,5 +221,17 @@ class CellStore {
   };
   std::vector<FetchedCopy> fetched_;
 };
+
+inline std::uint8_t* CellStore::FindCell(CellAddress address) {
+  if (!address.IsValid()) {
+    lastFound_ = kNoRecord;
+    return empty_.data();
+  }
+  LeafCacheEntry& entry = leafCache_[LeafCacheIndex(address)];
+  const std::uint8_t* leaf = entry.key == LeafKey(address) ? entry.leaf : FindLeaf(address, entry);
+  lastFound_ = leaf == nullptr ? kNoRecord : ReadU32(leaf + LeafSlotOffset(address));
+  if (lastFound_ == kNoRecord) return empty_.data();
+  return UsesPool() ? pool_->PoolMap(lastFound_) : heap_.Address(lastFound_);
+}
 
 }  // namespace model

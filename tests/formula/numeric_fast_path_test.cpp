@@ -1,0 +1,143 @@
+// The evaluator's numbers-only run against the general stack: random
+// formulas over random cells, and damaged copies of their token streams, must
+// leave byte-identical records and the same last found handle either way.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formula/evaluator.h"
+#include "formula/record_view.h"
+#include "sheet_fixture.h"
+
+namespace formula {
+namespace {
+
+using testing::At;
+using testing::TestSheet;
+
+class NumericFastPathTest : public ::testing::Test {
+ protected:
+  NumericFastPathTest() : random_(20261222) {}
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+  std::string Number() {
+    static const char* const kNumbers[] = {"0",    "1",     "2",      "3",     "0.5",  "20",   "19",
+                                           "1E36", "9E36",  "1E-30",  "85.2",  "1.1",  "7",    "1E37",
+                                           "100",  "0.001", "123.45", "65535", "1E-37"};
+    return kNumbers[Pick(static_cast<int>(std::size(kNumbers)))];
+  }
+
+  // A reference to one of A1..F6; the outer row and column stay empty.
+  std::string Cell() {
+    std::string s(1, static_cast<char>('A' + Pick(6)));
+    return s + std::to_string(1 + Pick(6));
+  }
+
+  // Fills A1..E5 with every kind of cell.
+  void FillCells() {
+    for (int c = 0; c < 5; ++c) {
+      for (int r = 0; r < 5; ++r) {
+        const std::string at = std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1);
+        switch (Pick(8)) {
+          case 0: break;  // empty
+          case 1: sheet.SetLabel(At(at), "'label"); break;
+          case 2: sheet.SetFormula(At(at), "=\"ab\""); break;
+          case 3: sheet.SetFormula(At(at), "=1/0"); break;
+          case 4: sheet.SetFormat(At(at), 2); break;
+          case 5: sheet.SetFormula(At(at), "=2^0.5"); break;
+          default: {
+            static const double kValues[] = {0, 1, -1, 2.5, 1e36, -9e36, 1e-30, 3, -0.125, 1e37, 7};
+            sheet.SetNumber(At(at), kValues[Pick(static_cast<int>(std::size(kValues)))]);
+            break;
+          }
+        }
+      }
+    }
+  }
+
+  std::string Operand(int depth) {
+    switch (depth <= 0 ? Pick(2) : Pick(9)) {
+      case 0: return Number();
+      case 1: return Cell();
+      case 2: return "(" + Expression(depth - 1) + ")";
+      case 3: return std::string(Pick(2) == 0 ? "-" : "~") + Operand(depth - 1);
+      case 4: return "+" + Operand(depth - 1);
+      case 5: return "#";
+      // Tokens the numbers-only run hands over to the general stack.
+      case 6: return "@ABS(" + Expression(depth - 1) + ")";
+      case 7: return Pick(2) == 0 ? "@SUM(A1..C3)" : "\"x\"";
+      default: return Expression(depth - 1);
+    }
+  }
+
+  std::string Expression(int depth) {
+    static const char* const kOperators[] = {"+", "-", "*", "/", "^", "=", "<>", "<", "<=", ">", ">=", "&", "|"};
+    std::string s = Operand(depth);
+    const int more = Pick(4);
+    for (int i = 0; i < more; ++i) {
+      s += kOperators[Pick(static_cast<int>(std::size(kOperators)))];
+      s += Operand(depth);
+    }
+    return s;
+  }
+
+  // Evaluates a copy of `record` both ways and compares every byte.
+  void ExpectSameBothWays(const std::vector<std::uint8_t>& record, const std::string& what) {
+    std::vector<std::uint8_t> fast = record;
+    std::vector<std::uint8_t> general = record;
+    Evaluator evaluator(sheet);
+    evaluator.SetSubstitutionValue(real::Real::FromDouble(2.5));
+    evaluator.SetNumericFastPath(true);
+    evaluator.Evaluate(fast.data(), kOwn, EvaluationMode::kInBuffer, fast.size());
+    const model::RecordHandle fast_found = sheet.book.cells.LastFoundHandle();
+    evaluator.SetNumericFastPath(false);
+    evaluator.Evaluate(general.data(), kOwn, EvaluationMode::kInBuffer, general.size());
+    ASSERT_EQ(fast, general) << what;
+    ASSERT_EQ(fast_found, sheet.book.cells.LastFoundHandle()) << what;
+  }
+
+  const CellAddress kOwn = At("G7");
+  TestSheet sheet;
+  std::mt19937 random_;
+};
+
+TEST_F(NumericFastPathTest, RandomFormulasGiveTheSameRecords) {
+  int compiled = 0;
+  for (int sheet_round = 0; sheet_round < 20; ++sheet_round) {
+    FillCells();
+    for (int i = 0; i < 300; ++i) {
+      const std::string text = "=" + Expression(3);
+      std::vector<std::uint8_t> record(kRecordBufferSize, 0);
+      if (sheet.Compile(text, kOwn, record.data()) != 0) continue;
+      ++compiled;
+      ExpectSameBothWays(record, text);
+    }
+  }
+  EXPECT_GT(compiled, 3000);  // the generator mostly writes valid formulas
+}
+
+TEST_F(NumericFastPathTest, DamagedStreamsGiveTheSameRecords) {
+  FillCells();
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = "=" + Expression(2);
+    std::vector<std::uint8_t> record(kRecordBufferSize, 0);
+    if (sheet.Compile(text, kOwn, record.data()) != 0) continue;
+    const int length = AreaLength(record.data()) - kHeaderSize;
+    if (length <= 0) continue;
+    // Overwrite a few token bytes, or shorten the formula area.
+    std::vector<std::uint8_t> damaged = record;
+    const int changes = 1 + Pick(3);
+    for (int c = 0; c < changes; ++c) {
+      damaged[static_cast<std::size_t>(kRecordArea + kHeaderSize + Pick(length))] =
+          static_cast<std::uint8_t>(Pick(256));
+    }
+    if (Pick(4) == 0) damaged[kRecordAreaLength] = static_cast<std::uint8_t>(kHeaderSize + Pick(length));
+    ExpectSameBothWays(damaged, text + " (damaged)");
+  }
+}
+
+}  // namespace
+}  // namespace formula
