@@ -138,8 +138,29 @@ TEST_P(StoreTest, RandomOperationsMatchAPlainMap) {
                        static_cast<std::int16_t>(random() % 3)};
   };
   const std::array<std::uint8_t, 6> kinds{0, 1, 2, 3, 4, 5};
+  // FindCell after every step, on the cells just changed and on cells
+  // nearby (sharing their level-4 node), so found nodes that the step freed
+  // or created would show.
+  auto expectFound = [&](CellAddress at) {
+    for (int d : {0, 1, -1}) {
+      CellAddress n = at;
+      n.axis2 = static_cast<std::int16_t>(n.axis2 ^ (d == 0 ? 0 : 1));
+      n.axis1 = static_cast<std::int16_t>(d < 0 ? n.axis1 ^ 1 : n.axis1);
+      const std::uint8_t* r = store->FindCell(n);
+      auto it = reference.Cells().find(KeyOf(n));
+      if (it == reference.Cells().end()) {
+        ASSERT_EQ(RecordKindByte(r), 0) << "step finds a cell that is gone";
+        ASSERT_EQ(store->LastFoundHandle(), kNoRecord);
+      } else {
+        ASSERT_EQ(RecordKindByte(r), it->second.kind);
+        ASSERT_EQ(RecordValue(r).ToDouble(), it->second.value);
+        ASSERT_EQ(store->MapRecord(store->LastFoundHandle()), r);
+      }
+    }
+  };
   for (int step = 0; step < 4000; ++step) {
     CellAddress a = address();
+    CellAddress moved_to = a;
     switch (random() % 5) {
       case 0:
       case 1: {
@@ -161,6 +182,7 @@ TEST_P(StoreTest, RandomOperationsMatchAPlainMap) {
         CellAddress to = address();
         ASSERT_TRUE(store->MoveCell(a, to));
         reference.Move(a, to);
+        moved_to = to;
         break;
       }
       default: {
@@ -171,6 +193,8 @@ TEST_P(StoreTest, RandomOperationsMatchAPlainMap) {
         reference.SetFormat(a, format, decimals);
       }
     }
+    expectFound(a);
+    expectFound(moved_to);
     if (step % 500 == 0) ExpectSame(*store, reference);
   }
   ExpectSame(*store, reference);
@@ -184,7 +208,31 @@ TEST_P(StoreTest, RandomOperationsMatchAPlainMap) {
   }
   EXPECT_EQ(store->NodeCounts(), IndexNodeCounts{});
   EXPECT_EQ(heap.BytesInUse(), 0u);
+  for (const auto& [key, cell] : reference.Cells()) {
+    CellAddress a{static_cast<std::int16_t>(std::get<0>(key)), static_cast<std::int16_t>(std::get<1>(key)),
+                  static_cast<std::int16_t>(std::get<2>(key))};
+    EXPECT_EQ(RecordKindByte(store->FindCell(a)), 0);
+  }
   EXPECT_EQ(store->ChainHead(), kNoRecord);
+}
+
+// Erasing frees every node; finds made before must not see the nodes that
+// new cells get afterwards (the heap reuses the freed blocks).
+TEST_P(StoreTest, FindAfterEraseAllSeesOnlyNewCells) {
+  const CellAddress a{3, 4, 0};
+  const CellAddress b{201, 6, 8};  // the same slot in its level-4 node as a
+  ASSERT_TRUE(store->StoreCell(a, CellRecord::Number(real::Real::FromInt(5)).data()));
+  ASSERT_EQ(RecordKindByte(store->FindCell(a)), 2);
+  EXPECT_EQ(RecordKindByte(store->FindCell(b)), 0);
+  store->EraseAll();
+  ASSERT_TRUE(store->StoreCell(b, CellRecord::Number(real::Real::FromInt(6)).data()));
+  EXPECT_EQ(RecordKindByte(store->FindCell(a)), 0);
+  EXPECT_EQ(store->LastFoundHandle(), kNoRecord);
+  EXPECT_EQ(RecordValue(store->FindCell(b)).ToDouble(), 6);
+  const CellAddress c{2, 5, 1};  // a's level-4 node position on another page
+  ASSERT_TRUE(store->StoreCell(c, CellRecord::Number(real::Real::FromInt(7)).data()));
+  EXPECT_EQ(RecordKindByte(store->FindCell(a)), 0);
+  EXPECT_EQ(RecordValue(store->FindCell(c)).ToDouble(), 7);
 }
 
 }  // namespace
