@@ -17,6 +17,7 @@
 // sees them only when they fall into a node not yet read.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -45,8 +46,78 @@ model::Block ClampedBlock(model::Block block);
 bool SparseWalk(model::CellStore& store, const model::Block& block, WalkDirection direction,
                 const StoreCellVisitor& visit);
 
+// The sparse walk for visitors that only read: the same cells in the same
+// ascending index-key order as SparseWalk, with the visitor called inline
+// as visit(address, handle). `block` must be ordered and lie within the
+// worksheet (ClampedBlock). The visitor must not change the store.
+template <typename Visit>
+void ReadingSparseWalk(model::CellStore& store, const model::Block& block, Visit&& visit);
+
 // Visits every position of `block`: axis 3 outermost, then axis 1, then
 // axis 2 innermost, each ascending. Returns false when a visitor ended it.
 bool DenseWalk(const model::Block& block, const PositionVisitor& visit);
+
+namespace detail {
+
+// One level of the index for the walk that reads: the lowest coordinate bit
+// it uses and how many values each coordinate's bit group takes there.
+template <int kLevel>
+struct IndexLevel;
+template <>
+struct IndexLevel<0> {
+  static constexpr int kShift = 5, kValues = 16;
+};
+template <>
+struct IndexLevel<1> {
+  static constexpr int kShift = 3, kValues = 4;
+};
+template <>
+struct IndexLevel<2> {
+  static constexpr int kShift = 1, kValues = 4;
+};
+template <>
+struct IndexLevel<3> {
+  static constexpr int kShift = 0, kValues = 2;
+};
+
+// The children of the node at `kLevel` whose subtree starts at (b1, b2, b3),
+// in slot order, restricted to the block; `bytes` is the node (unused at
+// level 0, whose entries are the store's fixed table).
+template <int kLevel, typename Visit>
+inline void ReadLevel(model::CellStore& store, const model::Block& block, const std::uint8_t* bytes, int b1,
+                      int b2, int b3, Visit& visit) {
+  using L = IndexLevel<kLevel>;
+  constexpr int span = 1 << L::kShift;
+  const auto low = [](int base, int first) { return first > base ? (first - base) >> L::kShift : 0; };
+  const auto high = [](int base, int last) { return std::min(L::kValues - 1, (last - base) >> L::kShift); };
+  const int low1 = low(b1, block.first.axis1), high1 = high(b1, block.last.axis1);
+  const int low2 = low(b2, block.first.axis2), high2 = high(b2, block.last.axis2);
+  const int low3 = low(b3, block.first.axis3), high3 = high(b3, block.last.axis3);
+  for (int g1 = low1; g1 <= high1; ++g1) {
+    for (int g2 = low2; g2 <= high2; ++g2) {
+      for (int g3 = low3; g3 <= high3; ++g3) {
+        const int slot = (g1 * L::kValues + g2) * L::kValues + g3;
+        const model::RecordHandle child =
+            kLevel == 0 ? store.Level1Entry(slot) : model::ReadU32(bytes + 1 + 4 * static_cast<std::size_t>(slot));
+        if (child == model::kNoRecord) continue;
+        const int c1 = b1 + g1 * span, c2 = b2 + g2 * span, c3 = b3 + g3 * span;
+        if constexpr (kLevel == 3) {
+          visit(model::CellAddress{static_cast<std::int16_t>(c1), static_cast<std::int16_t>(c2),
+                                   static_cast<std::int16_t>(c3)},
+                child);
+        } else {
+          ReadLevel<kLevel + 1>(store, block, store.Heap().Address(child), c1, c2, c3, visit);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace detail
+
+template <typename Visit>
+void ReadingSparseWalk(model::CellStore& store, const model::Block& block, Visit&& visit) {
+  detail::ReadLevel<0>(store, block, nullptr, 0, 0, 0, visit);
+}
 
 }  // namespace formula

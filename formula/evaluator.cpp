@@ -166,14 +166,20 @@ void Evaluator::ResetAccumulators() {
   accumulators_.squares = Real();
 }
 
+model::Block Evaluator::WalkedBlock(const CellAddress& first, const CellAddress& last) {
+  model::Block block{first, last};
+  for (int axis = 0; axis < 3; ++axis) {
+    SetCoord(block.first, axis, std::clamp(Coord(first, axis), 0, kMaxCoordinate));
+    SetCoord(block.last, axis, std::clamp(Coord(last, axis), 0, kMaxCoordinate));
+  }
+  return block;
+}
+
 void Evaluator::WalkBlock(const CellAddress& first, const CellAddress& last,
                           std::uint8_t operation, CellVisitor visit) {
-  CellAddress a = first;
-  CellAddress b = last;
-  for (int axis = 0; axis < 3; ++axis) {
-    SetCoord(a, axis, std::clamp(Coord(a, axis), 0, kMaxCoordinate));
-    SetCoord(b, axis, std::clamp(Coord(b, axis), 0, kMaxCoordinate));
-  }
+  const model::Block block = WalkedBlock(first, last);
+  const CellAddress& a = block.first;
+  const CellAddress& b = block.last;
   const bool counts_errors = operation != 201;  // COUNT ignores ERROR cells
   sheet_.WalkBlock(a, b, [&](const CellAddress& at, const std::uint8_t* record) {
     if (counts_errors && record[kRecordKind] == kErrorKind) block_error_ = true;
@@ -289,7 +295,7 @@ int Evaluator::RunNumeric(const std::uint8_t* stream, int length) {
 }
 
 void Evaluator::Run(const std::uint8_t* stream, int length) {
-  int at = numeric_fast_path_ ? RunNumeric(stream, length) : 0;
+  int at = fast_paths_ ? RunNumeric(stream, length) : 0;
   while (at < length && !damaged_) {
     const std::uint8_t* t = stream + at;
     const int size = TokenSize(t, length - at);

@@ -67,10 +67,13 @@ class Evaluator {
   std::uint8_t* Evaluate(std::uint8_t* record, const CellAddress& own, EvaluationMode mode,
                          std::size_t buffer_size = kRecordBufferSize);
 
-  // Numbers-only stretches of a stream run on a plain stack of values (on
-  // by default); off runs every token through the general stack. Both give
-  // the same records; tests compare them.
-  void SetNumericFastPath(bool on) { numeric_fast_path_ = on; }
+  // The fast paths (on by default): numbers-only stretches of a stream run
+  // on a plain stack of values, and the list functions walk a block in the
+  // cell store's index with their additions inline. Off, every token goes
+  // through the general stack and every block through the worksheet's walk.
+  // Both give the same records; tests compare them.
+  void SetFastPaths(bool on) { fast_paths_ = on; }
+  bool FastPaths() const { return fast_paths_; }
 
   void SetSubstitutionValue(real::Real v) { substitution_ = v; }
   real::Real SubstitutionValue() const { return substitution_; }
@@ -143,6 +146,9 @@ class Evaluator {
   bool& sum_overflow() { return sum_overflow_; }
   bool& spread_overflow() { return spread_overflow_; }
   bool block_error() const { return block_error_; }
+  void SetBlockError() { block_error_ = true; }
+  // The clamped block of a block walk: corners limited to the worksheet.
+  static model::Block WalkedBlock(const CellAddress& first, const CellAddress& last);
   real::Real& rate() { return rate_; }
 
   // A scratch string for building results without allocating.
@@ -183,7 +189,7 @@ class Evaluator {
   std::string scratch_;
   std::vector<std::uint8_t> rewrite_;
   std::array<std::uint8_t, 256> tokens_{};
-  bool numeric_fast_path_ = true;
+  bool fast_paths_ = true;
   // The numeric run's stack: values and their error marks, 1-based as the
   // general stack.
   std::array<real::Real, kValueStackSize + 1> numbers_{};

@@ -1,5 +1,8 @@
 // List functions: any mix of values and blocks, gathered into the
 // accumulators one argument at a time (the last argument first).
+#include <bit>
+
+#include "formula/block_walk.h"
 #include "formula/evaluator.h"
 #include "formula/functions.h"
 #include "formula/guarded.h"
@@ -51,6 +54,89 @@ void AddCell(Evaluator& e, std::uint8_t code, const std::uint8_t* record) {
   if (kind == kNumberKind || kind == kFormulaKind) AddValue(e, code, RecordValue(record));
 }
 
+// True when the double sum d of two 48-bit values is itself a 48-bit value
+// (no bits below the format's fraction, exponent within the format, or zero)
+// that passes the guard of the addition. Then the rounded Real sum is d.
+bool PlainSumHolds(double d) {
+  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const std::uint64_t magnitude = bits & ~real::detail::kSignBit;
+  const std::uint64_t exponent = (magnitude >> 52) - real::detail::kExponentShift;  // wraps when below
+  return (bits & real::detail::kDroppedMask) == 0 && (magnitude == 0 || exponent - 1 < 255) &&
+         d < detail::k1E37Double && d >= -detail::kLargestDouble;
+}
+
+// AddCell for every existing cell of a block, walked in the store's own
+// index with the additions inline: the same cells in the same order and the
+// same chain of guarded additions. The running sum is kept as the double of
+// its 48-bit value. While each plain double sum is itself a 48-bit value the
+// rounding changes nothing and the chain is plain addition; from the first
+// step where it is not, every step rounds as the Real addition does
+// (SumAsDouble). The count is kept as a whole number and added once at the
+// end (exact: counts stay far below 2^39, up to which 48-bit whole numbers
+// are exact).
+template <std::uint8_t code>
+void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block& block) {
+  Accumulators& acc = e.accumulators();
+  double sum = acc.sum.ToDouble();
+  bool rounding = false;
+  bool sum_failed = false;
+  bool block_error = false;
+  std::int64_t counted = 0;
+  ReadingSparseWalk(cells, block, [&](const CellAddress&, model::RecordHandle handle) {
+    const std::uint8_t* record = cells.MapIndexedRecord(handle);
+    const std::uint8_t kind = record[kRecordKind];
+    if constexpr (code == kCount) {
+      counted += kind != kFormatKind ? 1 : 0;
+      return;
+    }
+    block_error = block_error || kind == kErrorKind;
+    if (kind != kNumberKind && kind != kFormulaKind) return;
+    const Real v = RecordValue(record);
+    ++counted;
+    if constexpr (code == kMin || code == kMax) {
+      if (v < acc.minimum) acc.minimum = v;
+      if (v > acc.maximum) acc.maximum = v;
+      return;
+    }
+    const double x = v.ToDouble();
+    const double plain = sum + x;
+    if (!rounding && PlainSumHolds(plain)) [[likely]] {
+      sum = plain;
+    } else {
+      rounding = true;
+      const double next = real::detail::SumAsDouble(sum, x);
+      if (next >= detail::k1E37Double || plain < -detail::kLargestDouble) {
+        sum_failed = true;
+        sum = 0;
+      } else {
+        sum = next;
+      }
+    }
+    if constexpr (code >= kStd) {
+      const Real square = GuardedMultiply(v, v, e.spread_overflow());
+      acc.squares = GuardedAdd(acc.squares, square, e.spread_overflow());
+    }
+  });
+  acc.sum = Real::FromDouble(sum);  // exact: sum is a 48-bit value
+  acc.count = acc.count + Real::FromInt(counted);
+  if (sum_failed) e.sum_overflow() = true;
+  if (block_error) e.SetBlockError();
+}
+
+void GatherStoreBlock(Evaluator& e, std::uint8_t code, model::CellStore& cells, const model::Block& block) {
+  switch (code) {
+    case kAvg: return GatherStoreBlock<kAvg>(e, cells, block);
+    case kCount: return GatherStoreBlock<kCount>(e, cells, block);
+    case kSum: return GatherStoreBlock<kSum>(e, cells, block);
+    case kMin: return GatherStoreBlock<kMin>(e, cells, block);
+    case kMax: return GatherStoreBlock<kMax>(e, cells, block);
+    case kStd: return GatherStoreBlock<kStd>(e, cells, block);
+    case kVar: return GatherStoreBlock<kVar>(e, cells, block);
+    case kStdSample: return GatherStoreBlock<kStdSample>(e, cells, block);
+    default: return GatherStoreBlock<kVarSample>(e, cells, block);
+  }
+}
+
 // The population variance, or the sample variance for the sample forms.
 Real Variance(Evaluator& e, std::uint8_t code) {
   const Accumulators& acc = e.accumulators();
@@ -72,6 +158,10 @@ void ListFunction(Evaluator& e, int argument_count, std::uint8_t code) {
     if (top != nullptr && top->producer == kBlockToken) {
       CellAddress first, last;
       e.PopBlock(first, last);
+      if (model::CellStore* cells = e.sheet().DirectCells(); cells != nullptr && e.FastPaths()) {
+        GatherStoreBlock(e, code, *cells, Evaluator::WalkedBlock(first, last));
+        continue;
+      }
       e.WalkBlock(first, last, code, [&](const CellAddress&, const std::uint8_t* record) {
         AddCell(e, code, record);
       });

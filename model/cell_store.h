@@ -101,6 +101,11 @@ class CellStore {
   // record's own size; nullptr when the heap has no room) and
   // WriteBackRecord copies it back and frees it.
   std::uint8_t* MapRecord(RecordHandle handle);
+  // MapRecord for a handle known to be a record's (not 0, not the chain
+  // head), as the index holds them.
+  std::uint8_t* MapIndexedRecord(RecordHandle handle) {
+    return UsesPool() ? pool_->PoolMap(handle) : heap_.Address(handle);
+  }
   std::uint8_t* FetchRecord(RecordHandle handle, std::size_t size = 0);
   void WriteBackRecord(std::uint8_t* copy, RecordHandle handle);
   // Conventional memory refuses when 10000 bytes or less are free.
@@ -230,8 +235,7 @@ inline std::uint8_t* CellStore::FindCell(CellAddress address) {
   LeafCacheEntry& entry = leafCache_[LeafCacheIndex(address)];
   const std::uint8_t* leaf = entry.key == LeafKey(address) ? entry.leaf : FindLeaf(address, entry);
   lastFound_ = leaf == nullptr ? kNoRecord : ReadU32(leaf + LeafSlotOffset(address));
-  if (lastFound_ == kNoRecord) return empty_.data();
-  return UsesPool() ? pool_->PoolMap(lastFound_) : heap_.Address(lastFound_);
+  return lastFound_ == kNoRecord ? empty_.data() : MapIndexedRecord(lastFound_);
 }
 
 }  // namespace model

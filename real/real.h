@@ -179,6 +179,35 @@ inline Real operator+(Real a, Real b) {
   return detail::RoundBits(bits, error_decides ? directed : to_even);
 }
 
+namespace detail {
+
+// The rounded sum of two 48-bit values given as doubles, as a double: the
+// same value as (a + b).ToDouble() for the Reals a and b, without building
+// the six bytes in between, for loops that add many values in a row. The
+// rounding stays in the double's own layout (the carry of the increment runs
+// into the exponent there too); results whose exponent leaves the format
+// take the Real path, which saturates or gives zero.
+inline double SumAsDouble(double x, double y) {
+  const double sum = x + y;
+  const double y_part = sum - x;
+  const double error = (x - (sum - y_part)) + (y - y_part);
+  const auto bits = std::bit_cast<std::uint64_t>(sum);
+  const auto error_bits = std::bit_cast<std::uint64_t>(error);
+  const bool error_decides = IsTie(sum) && (error_bits << 1) != 0;
+  const bool away_from_zero = ((error_bits ^ bits) & kSignBit) == 0;
+  const std::uint64_t to_even = kHalfDropped - 1 + ((bits >> kDroppedBits) & 1);
+  const std::uint64_t directed = away_from_zero ? kHalfDropped : 0;
+  const std::uint64_t increment = error_decides ? directed : to_even;
+  const std::uint64_t magnitude = ((bits & ~kSignBit) + increment) & ~kDroppedMask;
+  const std::uint64_t exponent = (magnitude >> 52) - kExponentShift;  // wraps when below
+  if (exponent - 1 >= 255) [[unlikely]] {
+    return RoundBits(bits, increment).ToDouble();
+  }
+  return std::bit_cast<double>(magnitude | (bits & kSignBit));
+}
+
+}  // namespace detail
+
 inline Real operator-(Real a) {
   return a.IsZero() ? Real() : Real::FromBits48(a.Bits48() ^ (std::uint64_t{0x80} << 40));
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "real/real.h"
 
@@ -136,6 +137,30 @@ const OpCase kOpCases[] = {
 TEST(RealArithmetic, OperationsAreCorrectlyRoundedAndSaturate) {
   for (const OpCase& c : kOpCases) {
     EXPECT_EQ(Apply(c.op, c.a, c.b).Bytes(), c.expected) << c.what;
+  }
+}
+
+// The sum kept as a double (for long runs of additions) is the Real sum:
+// random pairs of every size, close exponents (many ties), cancellation,
+// results beyond the range and below it.
+TEST(RealArithmetic, SumAsDoubleIsTheRealSum) {
+  std::mt19937_64 random(7);
+  const auto value = [&]() {
+    const std::uint64_t bits = random() & ((std::uint64_t{1} << 48) - 1);
+    switch (random() % 4) {
+      case 0: return Real::FromBits48(bits);  // anywhere in the range
+      case 1: return Real::FromBits48((bits & ~std::uint64_t{0xFF}) | (0x80 + random() % 8));  // near 1
+      case 2: return Real::FromBits48((bits & ~std::uint64_t{0xFF}) | (random() % 2 == 0 ? 0xFE + random() % 2 : 1 + random() % 3));
+      default: return Real::FromInt(static_cast<std::int64_t>(random() % 2001) - 1000);
+    }
+  };
+  for (int i = 0; i < 2000000; ++i) {
+    const Real a = value();
+    const Real b = random() % 8 == 0 ? -a + value() * Real::FromBits48(0x58) : value();
+    const double fast = detail::SumAsDouble(a.ToDouble(), b.ToDouble());
+    const double slow = (a + b).ToDouble();
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(slow))
+        << a.ToDouble() << " + " << b.ToDouble();
   }
 }
 

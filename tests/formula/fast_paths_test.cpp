@@ -1,6 +1,7 @@
-// The evaluator's numbers-only run against the general stack: random
-// formulas over random cells, and damaged copies of their token streams, must
-// leave byte-identical records and the same last found handle either way.
+// The evaluator's fast paths against its general ones: random formulas over
+// random cells, damaged copies of their token streams, and list functions
+// over random blocks must leave byte-identical records and the same last
+// found handle either way.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -17,9 +18,9 @@ namespace {
 using testing::At;
 using testing::TestSheet;
 
-class NumericFastPathTest : public ::testing::Test {
+class FastPathsTest : public ::testing::Test {
  protected:
-  NumericFastPathTest() : random_(20261222) {}
+  FastPathsTest() : random_(20261222) {}
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
@@ -90,10 +91,10 @@ class NumericFastPathTest : public ::testing::Test {
     std::vector<std::uint8_t> general = record;
     Evaluator evaluator(sheet);
     evaluator.SetSubstitutionValue(real::Real::FromDouble(2.5));
-    evaluator.SetNumericFastPath(true);
+    evaluator.SetFastPaths(true);
     evaluator.Evaluate(fast.data(), kOwn, EvaluationMode::kInBuffer, fast.size());
     const model::RecordHandle fast_found = sheet.book.cells.LastFoundHandle();
-    evaluator.SetNumericFastPath(false);
+    evaluator.SetFastPaths(false);
     evaluator.Evaluate(general.data(), kOwn, EvaluationMode::kInBuffer, general.size());
     ASSERT_EQ(fast, general) << what;
     ASSERT_EQ(fast_found, sheet.book.cells.LastFoundHandle()) << what;
@@ -104,7 +105,7 @@ class NumericFastPathTest : public ::testing::Test {
   std::mt19937 random_;
 };
 
-TEST_F(NumericFastPathTest, RandomFormulasGiveTheSameRecords) {
+TEST_F(FastPathsTest, RandomFormulasGiveTheSameRecords) {
   int compiled = 0;
   for (int sheet_round = 0; sheet_round < 20; ++sheet_round) {
     FillCells();
@@ -119,7 +120,7 @@ TEST_F(NumericFastPathTest, RandomFormulasGiveTheSameRecords) {
   EXPECT_GT(compiled, 3000);  // the generator mostly writes valid formulas
 }
 
-TEST_F(NumericFastPathTest, DamagedStreamsGiveTheSameRecords) {
+TEST_F(FastPathsTest, DamagedStreamsGiveTheSameRecords) {
   FillCells();
   for (int i = 0; i < 3000; ++i) {
     const std::string text = "=" + Expression(2);
@@ -137,6 +138,69 @@ TEST_F(NumericFastPathTest, DamagedStreamsGiveTheSameRecords) {
     if (Pick(4) == 0) damaged[kRecordAreaLength] = static_cast<std::uint8_t>(kHeaderSize + Pick(length));
     ExpectSameBothWays(damaged, text + " (damaged)");
   }
+}
+
+// Values that make the list functions' sums round, overflow (both guards),
+// cancel to values too small for the format, or stay whole.
+TEST_F(FastPathsTest, ListFunctionsOverRandomBlocksGiveTheSameRecords) {
+  static const double kValues[] = {0,       1,      2,      -3,      1234,    0.1,     12.34,  -56.78,
+                                   1.0 / 3, 1e36,   9e36,   -9e36,   -1.7e38, 1.7e38,  3e-39,  -2.95e-39,
+                                   5e-39,   1e-30,  65536,  1e11,    -1e11,   0.5,     7e37,   -7e37};
+  // The sample forms have no name: they are STD and VAR with the code moved
+  // on by two.
+  static const char* const kFunctions[] = {"AVG", "COUNT", "SUM", "MIN", "MAX", "STD", "VAR", "STD", "VAR"};
+  const auto cell_name = [](int c, int r, int p) {
+    return std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1) + ";" + std::to_string(p + 1);
+  };
+  int compared = 0;
+  for (int round = 0; round < 30; ++round) {
+    // Mostly numbers: integers in some rounds, anything in others.
+    const bool whole = round % 3 == 0;
+    for (int p = 0; p < 2; ++p) {
+      for (int c = 0; c < 8; ++c) {
+        for (int r = 0; r < 8; ++r) {
+          const CellAddress at = At(cell_name(c, r, p));
+          const int kind = Pick(12);
+          if (kind == 0) {
+            sheet.book.cells.ClearCell(at);
+          } else if (kind == 1) {
+            sheet.SetLabel(at, "'x");
+          } else if (kind == 2 && !whole) {
+            sheet.SetFormula(at, "=1/0");
+          } else if (kind == 3) {
+            sheet.SetFormat(at, 2);
+          } else if (whole) {
+            sheet.SetNumber(at, Pick(2001) - 1000);
+          } else {
+            sheet.SetNumber(at, kValues[Pick(static_cast<int>(std::size(kValues)))]);
+          }
+        }
+      }
+    }
+    for (int i = 0; i < 60; ++i) {
+      const int function = Pick(static_cast<int>(std::size(kFunctions)));
+      std::string text = std::string("=@") + kFunctions[function] + "(";
+      const int arguments = 1 + Pick(3);
+      for (int a = 0; a < arguments; ++a) {
+        if (a > 0) text += ",";
+        if (Pick(4) == 0) {
+          text += Number();
+        } else {
+          text += cell_name(Pick(8), Pick(8), Pick(2)) + ".." + cell_name(Pick(8), Pick(8), Pick(2));
+        }
+      }
+      text += ")";
+      std::vector<std::uint8_t> record(kRecordBufferSize, 0);
+      ASSERT_EQ(sheet.Compile(text, kOwn, record.data()), 0) << text;
+      if (function >= 7) {
+        record[static_cast<std::size_t>(kRecordArea + AreaLength(record.data()) - 2)] += 2;
+        text += " (sample form)";
+      }
+      ExpectSameBothWays(record, text);
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 30 * 60);
 }
 
 }  // namespace
