@@ -1,6 +1,7 @@
 #include "real/real_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -219,7 +220,76 @@ int ReadReal(std::string_view text, Real& value) {
   return error;
 }
 
+namespace {
+
+// Fixed text in 128-bit integer arithmetic. With M the 40-bit mantissa,
+// x = M / 2^j and x * 10^q = M * 10^q / 2^j. The rounding falls at q
+// decimals for the largest q <= decimals with x * 10^q < 10^11: at
+// `decimals` when that holds for them, otherwise at the 11th significant
+// digit (x * 10^q < 10^11 <= x * 10^(q+1) puts the leading digit at
+// 10^(10-q)). Half away from zero is adding half of 2^j before the shift;
+// the decimals past q are zeros. False when the value falls outside what
+// this covers (zero, 1E11 and above, tiny magnitudes, more than 18 kept
+// decimals); the exact expansion does the rest.
+bool FixedTextByIntegers(Real x, int decimals, std::string& text) {
+  __extension__ typedef unsigned __int128 Wide;
+  constexpr int kMostKept = 18;  // 10^18 fits 64 bits; 2^40 * 10^18 < 2^100
+  constexpr int kMaxShift = 90;  // 10^11 * 2^90 < 2^127
+  constexpr std::uint64_t kElevenDigits = 100000000000;
+  static constexpr auto kPowers = [] {
+    std::array<std::uint64_t, kMostKept + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+  }();
+  const std::uint64_t bits = x.Bits48();
+  const int shift = 168 - static_cast<int>(bits & 0xFF);  // x = M / 2^shift
+  if (x.IsZero() || shift < 1 || shift > kMaxShift) return false;
+  const std::uint64_t mantissa = ((bits >> 8) & detail::kFractionMask) | (std::uint64_t{1} << Real::kFractionBits);
+  const Wide limit = Wide{kElevenDigits} << shift;
+  int kept = std::min(decimals, kMostKept);
+  Wide scaled = Wide{mantissa} * kPowers[static_cast<std::size_t>(kept)];
+  if (scaled < limit) {
+    if (kept != decimals) return false;  // rounds at more than 18 decimals
+  } else {
+    do {
+      if (kept == 0) return false;  // 1E11 or more
+      --kept;
+      scaled = Wide{mantissa} * kPowers[static_cast<std::size_t>(kept)];
+    } while (scaled >= limit);
+  }
+  const auto rounded = static_cast<std::uint64_t>((scaled + (Wide{1} << (shift - 1))) >> shift);
+  const std::uint64_t unit = kPowers[static_cast<std::size_t>(kept)];
+  char buffer[200];
+  char* end = buffer + sizeof buffer;
+  char* p = end - (decimals - kept);
+  std::fill(p, end, '0');
+  std::uint64_t fraction = rounded % unit;
+  for (int i = 0; i < kept; ++i) {
+    *--p = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  std::uint64_t whole = rounded / unit;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (x.IsNegative() && rounded != 0) *--p = '-';
+  text.assign(p, end);
+  return true;
+}
+
+}  // namespace
+
 std::string FixedText(Real x, int decimals) {
+  decimals = ClampDecimals(decimals);
+  std::string text;
+  if (FixedTextByIntegers(x, decimals, text)) return text;
+  return ExactFixedText(x, decimals);
+}
+
+std::string ExactFixedText(Real x, int decimals) {
   decimals = ClampDecimals(decimals);
   Decimal value = ExactDecimal(x);
   if (!value.digits.empty()) {

@@ -27,6 +27,9 @@ int ReadReal(std::string_view text, Real& value);
 // significant digits; digits past the 11th significant one are written as 0.
 // A value that rounds to zero has no "-". Decimals are taken from 0 to 127.
 std::string FixedText(Real x, int decimals);
+// The same text, always from the exact decimal expansion. FixedText takes a
+// shorter way in whole-number arithmetic where it can; tests compare the two.
+std::string ExactFixedText(Real x, int decimals);
 
 // Exponent form: an optional "-", one digit, "." and `decimals` digits (no
 // "." when decimals is 0), "E", the exponent's sign and at least two exponent

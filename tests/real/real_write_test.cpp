@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -167,6 +168,42 @@ TEST(RealText, WrittenTextReadsBackNearTheValue) {
     const std::string text = ExponentText(value, 10);
     ASSERT_EQ(ReadReal(text, back), 0) << text;
     EXPECT_LE(std::abs(back.ToDouble() - value.ToDouble()), std::abs(value.ToDouble()) * 5e-11) << text;
+  }
+}
+
+// FixedText's whole-number way against the exact expansion: random values
+// of every size, values of a few decimals and values right at and beside
+// the halfway points of their rounding, for decimals 0 to 20.
+TEST(RealText, FixedTextIsTheExactText) {
+  std::mt19937_64 random(20261222);
+  const auto any_value = [&] {
+    const std::uint64_t bits = random() & ((std::uint64_t{1} << 48) - 1);
+    // Exponent bytes mostly where fixed texts are short (about 1E-20..1E15).
+    const std::uint64_t exponent = random() % 4 == 0 ? bits & 0xFF : 60 + random() % 120;
+    return Real::FromBits48((bits & ~std::uint64_t{0xFF}) | exponent);
+  };
+  const auto decimal_value = [&](int decimals) {
+    // k / 10^d and k / 10^d + 5 / 10^(d+1), nudged by a few steps.
+    const double k = static_cast<double>(random() % 2000000000) - 1e9;
+    const double scale = std::pow(10.0, decimals);
+    const double halfway = random() % 2 == 0 ? 0.5 : 0.0;
+    const Real near = Real::FromDouble((k + halfway) / scale);
+    const auto step = static_cast<std::int64_t>(random() % 5) - 2;
+    return Real::FromBits48(near.Bits48() + static_cast<std::uint64_t>(step << 8));
+  };
+  // TBLITE_FIXED_TEXT_CHECKS sets how many values, for a long check by hand.
+  const char* checks = std::getenv("TBLITE_FIXED_TEXT_CHECKS");
+  const long count = checks != nullptr ? std::atol(checks) : 200000;
+  for (long i = 0; i < count; ++i) {
+    const int decimals = static_cast<int>(random() % 21);
+    const Real value = i % 2 == 0 ? any_value() : decimal_value(static_cast<int>(random() % 12));
+    ASSERT_EQ(FixedText(value, decimals), ExactFixedText(value, decimals))
+        << value.ToDouble() << " d=" << decimals;
+  }
+  for (const char* text : {"0.5", "2.5", "-2.5", "0.125", "0.005", "99999999999.5", "9999999999.95", "1E-11"}) {
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+      EXPECT_EQ(FixedText(Read(text), decimals), ExactFixedText(Read(text), decimals)) << text << " d=" << decimals;
+    }
   }
 }
 
