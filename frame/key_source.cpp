@@ -68,6 +68,7 @@ bool KeySource::ReadKey(platform::KeyPair& key) {
     return true;
   }
   if (!WaitForKeyOrMouse(key)) {
+    if (!input_ended_ && hooks_.input_ended) hooks_.input_ended();
     input_ended_ = true;
     return false;
   }

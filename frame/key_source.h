@@ -34,6 +34,9 @@ class KeySource {
     std::function<void(bool ctrl)> draw_key_bar;
     // True while a macro runs (Ctrl+F3 then requests a break).
     std::function<bool()> macro_running;
+    // Called once, when the input ends for good, before anything reacts to
+    // the end (a headless run keeps the screen as the keys left it).
+    std::function<void()> input_ended;
   };
 
   KeySource(platform::Console& console, display::MouseTable& mouse_table);

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "display/grid.h"
 #include "formula/formula_text.h"
@@ -50,9 +53,9 @@ void InstallKeyHooks(Program& program) {
 }
 
 // An output file named against the directory at start: the commands of the
-// run may change the current directory.
+// run may change the current directory. "-" stays standard output.
 std::string NamedAtStart(const std::string& name) {
-  if (name.empty()) return name;
+  if (name.empty() || name == "-") return name;
   std::error_code ignored;
   const std::filesystem::path full = std::filesystem::absolute(name, ignored);
   return full.empty() ? name : full.string();
@@ -65,6 +68,17 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
   Program program(console);
   program.keys.TypeAhead(type_ahead);
   InstallKeyHooks(program);
+  // The screen as the keys left it: at the ready state, in an entry, a
+  // prompt, a menu or an error box, before the end of the input closes it.
+  std::optional<std::vector<std::string>> final_screen;
+  if (options.headless) {
+    KeySource::Hooks hooks = program.keys.GetHooks();
+    hooks.input_ended = [&console, &final_screen] {
+      console.Present();
+      final_screen = platform::ScreenTextLines(console.Grid());
+    };
+    program.keys.SetHooks(std::move(hooks));
+  }
   SetClock(program);
   StartUpOptions start;
   start.places = ProcessSearchPlaces();
@@ -78,10 +92,11 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
 
   int code = program.state.exit_code;
   if (options.headless) {
-    // The screen as the keys left it: at the ready state, in an entry or
-    // in a menu.
+    // A run that ends by itself (quit) before its keys are used up shows
+    // its last screen.
     console.Present();
-    if (!screen_out.empty() && !WriteLines(screen_out, platform::ScreenTextLines(console.Grid()))) {
+    if (!final_screen) final_screen = platform::ScreenTextLines(console.Grid());
+    if (!screen_out.empty() && !WriteLines(screen_out, *final_screen)) {
       std::fprintf(stderr, "tblite: cannot write %s\n", screen_out.c_str());
       code = 1;
     }

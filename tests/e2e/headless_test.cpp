@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,23 @@ TEST(HeadlessCommandLine, UserDirectoryGetsAConfigurationFile) {
   fs::create_directories(folder / "user");
   ASSERT_EQ(RunProgram(folder, {"--headless", "-U" + (folder / "user").string()}), 0);
   EXPECT_TRUE(fs::exists(folder / "user" / "TBLITE.CFG"));
+  fs::remove_all(folder);
+}
+
+TEST(HeadlessCommandLine, DashWritesScreenAndCellsToStandardOutput) {
+  const fs::path folder = fs::temp_directory_path() / ("tblite_e2e_dash_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string command = "cd '" + folder.string() + "' && '" + TBLITE_BIN_DIR +
+                              "/tblite' --headless --keys '42<Enter>' --screen-out - --cells-out -";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) out.push_back(static_cast<char>(c));
+  EXPECT_EQ(::pclose(pipe), 0);
+  EXPECT_NE(out.find("[Front] A1;1: (W9) NUMBER"), std::string::npos) << out;
+  EXPECT_NE(out.find("A1;1\tNUMBER\t42\t"), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_empty(folder)) << "no file named - is made";
   fs::remove_all(folder);
 }
 

@@ -97,6 +97,7 @@ class HelpProgram : public ::testing::Test {
     program.state.menu_keys = [this](std::uint8_t& code) {
       seen_.push_back(console.Grid());
       watch_seen_.push_back(program.keys.KeyBarWatch());
+      mouse_seen_.push_back(program.state.mouse_table);
       return program.keys.ReadMenuKey(code);
     };
   }
@@ -126,6 +127,7 @@ class HelpProgram : public ::testing::Test {
   fs::path folder_;
   std::vector<platform::ScreenGrid> seen_;
   std::vector<bool> watch_seen_;
+  std::vector<display::MouseTable> mouse_seen_;
 };
 
 }  // namespace help_test

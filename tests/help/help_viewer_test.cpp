@@ -90,6 +90,14 @@ TEST_F(HelpProgram, KeyBarWatchAndMouseTableComeBack) {
   frame::ShowHelp(program);
   ASSERT_EQ(watch_seen_.size(), 1u);
   EXPECT_FALSE(watch_seen_[0]) << "the key bar does not follow Ctrl in help";
+  // While help runs: left button follows a label, right goes to the index,
+  // both leave.
+  const display::MouseTable& mouse = mouse_seen_[0];
+  EXPECT_EQ(mouse.horizontal_threshold, 25);
+  EXPECT_EQ(mouse.vertical_threshold, 2000);
+  EXPECT_EQ(mouse.buttons[0], kEnter);
+  EXPECT_EQ(mouse.buttons[1], kF1);
+  EXPECT_EQ(mouse.buttons[2], kEsc);
   EXPECT_TRUE(program.keys.KeyBarWatch());
   EXPECT_EQ(program.state.mouse_table.horizontal_threshold, 3);
   EXPECT_EQ(program.state.mouse_table.vertical_threshold, 4);

@@ -80,6 +80,13 @@ TEST_F(HelpProgram, ListPickerIsADoubleFramedLetteredListAtColumnFiveRowSix) {
   EXPECT_EQ(RowText(shown, 7, 6, 13), " A alpha");
   EXPECT_EQ(RowText(shown, 8, 6, 13), " B beta ");
   EXPECT_EQ(program.state.mouse_table.horizontal_threshold, 1) << "the caller's mouse table comes back";
+  // While the list runs: left button Enter, right PgDn, both Esc.
+  const display::MouseTable& mouse = mouse_seen_[0];
+  EXPECT_EQ(mouse.horizontal_threshold, 2000);
+  EXPECT_EQ(mouse.vertical_threshold, 10);
+  EXPECT_EQ(mouse.buttons[0], kEnter);
+  EXPECT_EQ(mouse.buttons[1], kPgDn);
+  EXPECT_EQ(mouse.buttons[2], kEsc);
 }
 
 TEST_F(HelpProgram, ListPickerWithoutEntriesIsCancelled) {
