@@ -79,13 +79,7 @@ class CommandRun : public e2e::HeadlessRun {
 };
 
 TEST_P(CommandRun, MatchesItsGoldenFiles) {
-  const KeyRun& run = GetParam();
-  std::vector<std::string> arguments{"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
-                                     "cells.txt"};
-  for (const std::string& word : e2e::Words(run.options)) arguments.push_back(word);
-  ASSERT_EQ(e2e::RunProgram(folder_, arguments), 0);
-  if (run.screen) Compare(folder_ / "screen.txt", std::string(run.name) + ".screen");
-  if (run.cells) Compare(folder_ / "cells.txt", std::string(run.name) + ".cells");
+  RunAndCompare(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandRun, ::testing::ValuesIn(kCommandRuns), e2e::RunName);

@@ -73,6 +73,17 @@ class HeadlessRun : public ::testing::TestWithParam<KeyRun> {
     EXPECT_EQ(text, ReadFile(golden)) << golden_name;
   }
 
+  // Runs the program with the run's keys and options and compares what the
+  // run asks for with its golden files.
+  void RunAndCompare(const KeyRun& run) {
+    std::vector<std::string> arguments{"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
+                                       "cells.txt"};
+    for (const std::string& word : Words(run.options)) arguments.push_back(word);
+    ASSERT_EQ(RunProgram(folder_, arguments), 0);
+    if (run.screen) Compare(folder_ / "screen.txt", std::string(run.name) + ".screen");
+    if (run.cells) Compare(folder_ / "cells.txt", std::string(run.name) + ".cells");
+  }
+
   fs::path folder_;
 };
 

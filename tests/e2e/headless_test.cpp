@@ -46,13 +46,7 @@ const KeyRun kRuns[] = {
 };
 
 TEST_P(HeadlessRun, MatchesItsGoldenFiles) {
-  const KeyRun& run = GetParam();
-  std::vector<std::string> arguments{"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
-                                     "cells.txt"};
-  for (const std::string& word : e2e::Words(run.options)) arguments.push_back(word);
-  ASSERT_EQ(RunProgram(folder_, arguments), 0);
-  if (run.screen) Compare(folder_ / "screen.txt", std::string(run.name) + ".screen");
-  if (run.cells) Compare(folder_ / "cells.txt", std::string(run.name) + ".cells");
+  RunAndCompare(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HeadlessRun, ::testing::ValuesIn(kRuns), e2e::RunName);

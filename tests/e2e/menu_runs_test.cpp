@@ -74,13 +74,7 @@ class MenuRun : public e2e::HeadlessRun {
 };
 
 TEST_P(MenuRun, MatchesItsGoldenFiles) {
-  const KeyRun& run = GetParam();
-  std::vector<std::string> arguments{"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
-                                     "cells.txt"};
-  for (const std::string& word : e2e::Words(run.options)) arguments.push_back(word);
-  ASSERT_EQ(e2e::RunProgram(folder_, arguments), 0);
-  if (run.screen) Compare(folder_ / "screen.txt", std::string(run.name) + ".screen");
-  if (run.cells) Compare(folder_ / "cells.txt", std::string(run.name) + ".cells");
+  RunAndCompare(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuRun, ::testing::ValuesIn(kMenuRuns), e2e::RunName);
