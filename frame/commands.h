@@ -41,4 +41,22 @@ std::uint8_t EraseWorksheet(Program& program);                      // 0Bh
 std::uint8_t ProtectCell(Program& program, std::uint8_t item);      // 2Fh
 std::uint8_t Protection(Program& program, std::uint8_t item);       // 32h
 
+// ---- whole columns, rows and pages (command_lines.cpp) ----
+// The axis of the current view a command works on.
+enum class LineAxis { Column = 0, Row = 1, Page = 2 };
+std::uint8_t CopyLines(Program& program, LineAxis axis);    // 35h, 3Bh, 41h
+std::uint8_t MoveLines(Program& program, LineAxis axis);    // 36h, 3Ch, 42h
+std::uint8_t InsertLines(Program& program, LineAxis axis);  // 37h, 3Dh, 43h
+std::uint8_t DeleteLines(Program& program, LineAxis axis);  // 38h, 3Eh, 44h
+
+// ---- range names (command_names.cpp) ----
+// "Name to create" (create) or "Name to delete"; returns the cancelled flag.
+bool NameCommand(Program& program, bool create);
+std::uint8_t Names(Program& program, std::uint8_t item);    // 15h
+
+// ---- printer setup names (command_setup.cpp) ----
+std::uint8_t CellSetup(Program& program);                   // 12h
+std::uint8_t BlockSetup(Program& program);                  // 17h
+std::uint8_t DefaultSetup(Program& program);                // 18h
+
 }  // namespace frame

@@ -40,6 +40,23 @@ enum Group : std::uint8_t {
   kZeroSuppression = 0x58,
   kRecalcSettings = 0x59,
   kModuleGroup66 = 0x66,
+  // Whole columns, rows and pages; names; setup names.
+  kCellSetup = 0x12,
+  kNames = 0x15,
+  kBlockSetup = 0x17,
+  kDefaultSetup = 0x18,
+  kCopyColumns = 0x35,
+  kMoveColumns = 0x36,
+  kInsertColumns = 0x37,
+  kDeleteColumns = 0x38,
+  kCopyRows = 0x3B,
+  kMoveRows = 0x3C,
+  kInsertRows = 0x3D,
+  kDeleteRows = 0x3E,
+  kCopyPages = 0x41,
+  kMovePages = 0x42,
+  kInsertPages = 0x43,
+  kDeletePages = 0x44,
 };
 
 std::uint8_t ShowView(Program& program, std::uint8_t item) {
@@ -165,6 +182,24 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kModuleGroup66:
       if (entries.group66) entries.group66(item);
       return item == 4 ? kCommandDone : kStayInMenu;
+
+    // ---- whole columns, rows and pages; range names; setup names ----
+    case kCopyColumns: return CopyLines(program, LineAxis::Column);
+    case kCopyRows: return CopyLines(program, LineAxis::Row);
+    case kCopyPages: return CopyLines(program, LineAxis::Page);
+    case kMoveColumns: return MoveLines(program, LineAxis::Column);
+    case kMoveRows: return MoveLines(program, LineAxis::Row);
+    case kMovePages: return MoveLines(program, LineAxis::Page);
+    case kInsertColumns: return InsertLines(program, LineAxis::Column);
+    case kInsertRows: return InsertLines(program, LineAxis::Row);
+    case kInsertPages: return InsertLines(program, LineAxis::Page);
+    case kDeleteColumns: return DeleteLines(program, LineAxis::Column);
+    case kDeleteRows: return DeleteLines(program, LineAxis::Row);
+    case kDeletePages: return DeleteLines(program, LineAxis::Page);
+    case kNames: return Names(program, item);
+    case kCellSetup: return CellSetup(program);
+    case kBlockSetup: return BlockSetup(program);
+    case kDefaultSetup: return DefaultSetup(program);
 
     // Groups that no case names do nothing.
     default: return kCommandDone;

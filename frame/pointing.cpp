@@ -7,6 +7,7 @@
 #include "display/screen_layout.h"
 #include "formula/references.h"
 #include "frame/line_editor.h"
+#include "frame/name_list.h"
 #include "frame/pointer_movement.h"
 #include "frame/prompts.h"
 #include "frame/ready_screen.h"
@@ -81,6 +82,7 @@ class PointingSession {
   Turn Apply(platform::KeyPair key);
   Turn ApplyExtended(platform::KeyPair key);
   Turn TypeBlock(std::uint8_t letter);
+  Turn PickName();
   Turn Take(const BlockReading& reading);
   void BackToStart();
   void Finish();
@@ -193,7 +195,25 @@ PointingSession::Turn PointingSession::TypeBlock(std::uint8_t letter) {
   return Turn::Continue;
 }
 
+// F3: the name list. Its cancelled flag becomes pointing's (Esc in the
+// list puts the corners back and pointing goes on); a chosen name ends
+// pointing with its block. Either way the block counts as anchored.
+PointingSession::Turn PointingSession::PickName() {
+  std::string name;
+  cancelled_ = NameList(program_, name);
+  anchored_ = true;
+  if (program_.keys.InputEnded()) return Turn::End;
+  if (cancelled_) {
+    BackToStart();
+    return Turn::Continue;
+  }
+  BlockReading reading;
+  if (ReadBlockText(program_, name, reading)) return Take(reading);
+  return Turn::Continue;
+}
+
 PointingSession::Turn PointingSession::ApplyExtended(platform::KeyPair key) {
+  if (key == macro::kKeyF3) return PickName();
   if (key == macro::kKeyF4) {
     last_flags_ = StepFlags(last_flags_);
     if (!anchored_) first_flags_ = last_flags_;

@@ -6,6 +6,7 @@
 
 #include "display/grid.h"
 #include "display/screen_layout.h"
+#include "frame/name_list.h"
 #include "frame/pointing.h"
 #include "frame/ready_screen.h"
 #include "model/address_text.h"
@@ -53,6 +54,8 @@ LineEditorHooks PromptEditorHooks(Program& program) {
   hooks.insert_mode = [&program] { return program.keys.InsertMode(); };
   hooks.input_ended = [&program] { return program.keys.InputEnded(); };
   hooks.mouse_table = &program.state.mouse_table;
+  // F3: a range name from the name list, appended to the text.
+  hooks.pick_name = [&program](std::string& name) { return !NameList(program, name) && !name.empty(); };
   // Formula pointing: an unanchored block from the current cell, pointed
   // with the entry's text on row 3 in front of it.
   hooks.point = [&program](platform::KeyPair first_key, std::string& text) {
@@ -161,18 +164,24 @@ void GoTo(Program& program) {
   program.state.help_context = help_context;
   if (cancelled) return;
   const std::string_view reference = TrimBlanks(answer);
+  // A cell address, or a range name: the pointer goes to its first corner.
   model::AddressReading reading;
   const model::WorksheetSettings& settings = program.Settings();
-  if (!model::ReadAddress(reference, settings.view, settings.currentCell, reading) ||
-      reading.length != static_cast<int>(reference.size())) {
+  model::CellAddress target;
+  if (model::ReadAddress(reference, settings.view, settings.currentCell, reading) &&
+      reading.length == static_cast<int>(reference.size())) {
+    target = reading.address;
+  } else if (const model::RangeName* name = program.Worksheet().names.Find(reference); name != nullptr) {
+    target = name->first;
+  } else {
     program.state.ReportError(kInvalidReferenceError);
     return;
   }
   if (program.state.grid != nullptr) {
-    program.state.grid->GoToCell(reading.address);
+    program.state.grid->GoToCell(target);
     program.state.grid->RedrawWindow();
   } else {
-    program.Settings().currentCell = reading.address;
+    program.Settings().currentCell = target;
   }
 }
 

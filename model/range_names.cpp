@@ -48,7 +48,7 @@ RangeName* RangeNames::DefineRangeName(std::string_view name, bool create, CellA
       }
       if (prompt == nullptr || !*prompt) return nullptr;
       Block block{record.first, record.last};
-      if (!(*prompt)(std::string(kEditPrompt) + key + ": ", block)) return nullptr;
+      if (!(*prompt)(std::string(kEditPrompt) + key + ": ", block, true)) return nullptr;
       record.first = block.first;
       record.last = block.last;
       return &record;
@@ -57,7 +57,7 @@ RangeName* RangeNames::DefineRangeName(std::string_view name, bool create, CellA
   }
   if (!create) return nullptr;
   Block block{first, last};
-  if (prompt != nullptr && *prompt && !(*prompt)(std::string(kDefinePrompt) + key + ": ", block)) return nullptr;
+  if (prompt != nullptr && *prompt && !(*prompt)(std::string(kDefinePrompt) + key + ": ", block, false)) return nullptr;
   auto record = std::make_unique<RangeName>();
   record->name = std::move(key);
   record->first = block.first;

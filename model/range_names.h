@@ -27,7 +27,9 @@ struct RangeName {
 
 // The block prompt used by an interactive definition: shows `prompt`,
 // starts from `block` and leaves the chosen block there; false = cancelled.
-using BlockPrompt = std::function<bool(std::string_view prompt, Block& block)>;
+// `existing` is set when the block is an existing name's, edited from its
+// corners; otherwise it is a new name's, defined from the given corners.
+using BlockPrompt = std::function<bool(std::string_view prompt, Block& block, bool existing)>;
 
 // The words of the interactive prompts, followed by the name and ": ".
 inline constexpr std::string_view kEditPrompt = "Edit ";

@@ -45,8 +45,9 @@ TEST(RangeNames, InteractiveEditStartsFromTheRecordsCorners) {
   RangeNames names;
   names.DefineRangeName("X", true, kA, kB);
   std::vector<std::string> prompts;
-  BlockPrompt prompt = [&](std::string_view text, Block& block) {
+  BlockPrompt prompt = [&](std::string_view text, Block& block, bool existing) {
     prompts.emplace_back(text);
+    EXPECT_TRUE(existing);
     EXPECT_EQ(block.first, kA);
     EXPECT_EQ(block.last, kB);
     block = {kB, kB};
@@ -62,14 +63,15 @@ TEST(RangeNames, InteractiveEditStartsFromTheRecordsCorners) {
 TEST(RangeNames, InteractiveDefineAndCancel) {
   RangeNames names;
   std::string shown;
-  BlockPrompt cancel = [&](std::string_view text, Block&) {
+  BlockPrompt cancel = [&](std::string_view text, Block&, bool existing) {
     shown = text;
+    EXPECT_FALSE(existing);
     return false;
   };
   EXPECT_EQ(names.DefineRangeName("new", true, kA, kA, &cancel), nullptr);
   EXPECT_EQ(shown, "Define NEW: ");
   EXPECT_EQ(names.Count(), 0u);
-  BlockPrompt choose = [](std::string_view, Block& block) {
+  BlockPrompt choose = [](std::string_view, Block& block, bool) {
     block.last = kB;
     return true;
   };
