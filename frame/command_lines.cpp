@@ -13,101 +13,85 @@ namespace frame {
 
 namespace {
 
-constexpr std::uint16_t kCopyLinesHelpTopic = 41;
-constexpr std::uint16_t kMoveLinesHelpTopic = 70;
-constexpr std::uint16_t kInsertHelpTopic = 53;
-constexpr std::uint16_t kDeleteHelpTopic = 54;
+using Structure = formula::StructureOperations;
 
-constexpr std::string_view kCopyTargetPrompt = "Copy to where?:";
-constexpr std::string_view kMoveTargetPrompt = "Move to where?:";
+// Copy or move: per axis (column, row, page) the source prompt and the
+// operation, then the target prompt.
+struct PointedLineCommand {
+  std::uint16_t help_topic;
+  std::array<std::string_view, 3> source_prompts;
+  std::string_view target_prompt;
+  std::array<void (Structure::*)(const model::Block&, const model::Block&), 3> operations;
+};
 
-// Per axis (column, row, page): the source prompts and the count prompts.
-constexpr std::array<std::string_view, 3> kCopySourcePrompts{"Copy which columns?:", "Copy which rows?:",
-                                                             "Copy which pages?:"};
-constexpr std::array<std::string_view, 3> kMoveSourcePrompts{"Move which columns?:", "Move which rows?:",
-                                                             "Move which pages?:"};
-constexpr std::array<std::string_view, 3> kInsertPrompts{"Insert how many columns? ", "Insert how many rows? ",
-                                                         "Insert how many pages? "};
-constexpr std::array<std::string_view, 3> kDeletePrompts{"Delete how many columns? ", "Delete how many rows? ",
-                                                         "Delete how many pages? "};
+constexpr PointedLineCommand kCopyLines{
+    41,
+    {"Copy which columns?:", "Copy which rows?:", "Copy which pages?:"},
+    "Copy to where?:",
+    {&Structure::CopyColumns, &Structure::CopyRows, &Structure::CopyPages}};
+constexpr PointedLineCommand kMoveLines{
+    70,
+    {"Move which columns?:", "Move which rows?:", "Move which pages?:"},
+    "Move to where?:",
+    {&Structure::MoveColumns, &Structure::MoveRows, &Structure::MovePages}};
+
+// Insert or delete: per axis the count prompt and the operation, given the
+// first pointed cell's position on the axis and the count.
+using CountedOperation = void (*)(Structure& structure, int at, int count);
+struct CountedLineCommand {
+  std::uint16_t help_topic;
+  std::array<std::string_view, 3> prompts;
+  std::array<CountedOperation, 3> operations;
+};
+
+constexpr CountedLineCommand kInsertLines{
+    53,
+    {"Insert how many columns? ", "Insert how many rows? ", "Insert how many pages? "},
+    {[](Structure& s, int at, int n) { s.InsertColumns(at, n); }, [](Structure& s, int at, int n) { s.InsertRows(at, n); },
+     [](Structure& s, int at, int n) { s.InsertPages(at, n); }}};
+// Deleting pages starts at the current page whatever was pointed.
+constexpr CountedLineCommand kDeleteLines{
+    54,
+    {"Delete how many columns? ", "Delete how many rows? ", "Delete how many pages? "},
+    {[](Structure& s, int at, int n) { s.DeleteColumns(at, n); }, [](Structure& s, int at, int n) { s.DeleteRows(at, n); },
+     [](Structure& s, int, int n) { s.DeletePages(n); }}};
 
 std::size_t AxisIndex(LineAxis axis) { return static_cast<std::size_t>(axis); }
 
-// The source block, then the target block, both from the current cell.
-// False when either prompt was cancelled.
-bool AskSourceAndTarget(Program& program, std::string_view source_prompt, std::string_view target_prompt,
-                        model::Block& source, model::Block& target) {
-  source = CurrentCellBlock(program);
-  if (BlockPrompt(program, false, source_prompt, source.first, source.last)) return false;
-  target = CurrentCellBlock(program);
-  return !BlockPrompt(program, false, target_prompt, target.first, target.last);
+// The source block, then the target block, both pointed from the current
+// cell; the operation runs unless either prompt was cancelled.
+std::uint8_t RunPointed(Program& program, const PointedLineCommand& command, LineAxis axis) {
+  program.state.SetHelpTopic(command.help_topic);
+  model::Block source = CurrentCellBlock(program);
+  if (BlockPrompt(program, false, command.source_prompts[AxisIndex(axis)], source.first, source.last)) {
+    return kStayInMenu;
+  }
+  model::Block target = CurrentCellBlock(program);
+  if (BlockPrompt(program, false, command.target_prompt, target.first, target.last)) return kStayInMenu;
+  (program.state.structure.*command.operations[AxisIndex(axis)])(source, target);
+  return kCommandDone;
+}
+
+// The count is asked for first; the structure operations then refuse (with
+// the protection error) while protection is on.
+std::uint8_t RunCounted(Program& program, const CountedLineCommand& command, LineAxis axis) {
+  program.state.SetHelpTopic(command.help_topic);
+  int count = 1;
+  model::CellAddress first;
+  if (CountPrompt(program, command.prompts[AxisIndex(axis)], static_cast<int>(axis), count, first)) {
+    return kStayInMenu;
+  }
+  const model::ViewAxes& axes = model::AxesOf(program.Settings().view);
+  const int stored = axis == LineAxis::Column ? axes.column : axis == LineAxis::Row ? axes.row : axes.page;
+  command.operations[AxisIndex(axis)](program.state.structure, first.Get(stored), count);
+  return kCommandDone;
 }
 
 }  // namespace
 
-std::uint8_t CopyLines(Program& program, LineAxis axis) {
-  program.state.SetHelpTopic(kCopyLinesHelpTopic);
-  model::Block source;
-  model::Block target;
-  if (!AskSourceAndTarget(program, kCopySourcePrompts[AxisIndex(axis)], kCopyTargetPrompt, source, target)) {
-    return kStayInMenu;
-  }
-  formula::StructureOperations& structure = program.state.structure;
-  switch (axis) {
-    case LineAxis::Column: structure.CopyColumns(source, target); break;
-    case LineAxis::Row: structure.CopyRows(source, target); break;
-    case LineAxis::Page: structure.CopyPages(source, target); break;
-  }
-  return kCommandDone;
-}
-
-std::uint8_t MoveLines(Program& program, LineAxis axis) {
-  program.state.SetHelpTopic(kMoveLinesHelpTopic);
-  model::Block source;
-  model::Block target;
-  if (!AskSourceAndTarget(program, kMoveSourcePrompts[AxisIndex(axis)], kMoveTargetPrompt, source, target)) {
-    return kStayInMenu;
-  }
-  formula::StructureOperations& structure = program.state.structure;
-  switch (axis) {
-    case LineAxis::Column: structure.MoveColumns(source, target); break;
-    case LineAxis::Row: structure.MoveRows(source, target); break;
-    case LineAxis::Page: structure.MovePages(source, target); break;
-  }
-  return kCommandDone;
-}
-
-// The structure operations refuse (and show the protection error) while
-// protection is on; the count is asked for first either way.
-std::uint8_t InsertLines(Program& program, LineAxis axis) {
-  program.state.SetHelpTopic(kInsertHelpTopic);
-  int count = 1;
-  model::CellAddress first;
-  if (CountPrompt(program, kInsertPrompts[AxisIndex(axis)], static_cast<int>(axis), count, first)) return kStayInMenu;
-  formula::StructureOperations& structure = program.state.structure;
-  const model::View view = program.Settings().view;
-  switch (axis) {
-    case LineAxis::Column: structure.InsertColumns(model::ColumnOf(first, view), count); break;
-    case LineAxis::Row: structure.InsertRows(model::RowOf(first, view), count); break;
-    case LineAxis::Page: structure.InsertPages(model::PageOf(first, view), count); break;
-  }
-  return kCommandDone;
-}
-
-// Deleting pages starts at the current page whatever was pointed.
-std::uint8_t DeleteLines(Program& program, LineAxis axis) {
-  program.state.SetHelpTopic(kDeleteHelpTopic);
-  int count = 1;
-  model::CellAddress first;
-  if (CountPrompt(program, kDeletePrompts[AxisIndex(axis)], static_cast<int>(axis), count, first)) return kStayInMenu;
-  formula::StructureOperations& structure = program.state.structure;
-  const model::View view = program.Settings().view;
-  switch (axis) {
-    case LineAxis::Column: structure.DeleteColumns(model::ColumnOf(first, view), count); break;
-    case LineAxis::Row: structure.DeleteRows(model::RowOf(first, view), count); break;
-    case LineAxis::Page: structure.DeletePages(count); break;
-  }
-  return kCommandDone;
-}
+std::uint8_t CopyLines(Program& program, LineAxis axis) { return RunPointed(program, kCopyLines, axis); }
+std::uint8_t MoveLines(Program& program, LineAxis axis) { return RunPointed(program, kMoveLines, axis); }
+std::uint8_t InsertLines(Program& program, LineAxis axis) { return RunCounted(program, kInsertLines, axis); }
+std::uint8_t DeleteLines(Program& program, LineAxis axis) { return RunCounted(program, kDeleteLines, axis); }
 
 }  // namespace frame
