@@ -65,6 +65,9 @@ const KeyRun kNameRuns[] = {
     // A formula sums the named block; GoTo goes to its first corner.
     {"name_in_formula_and_goto", TOTAL_A1_A3 "<Right>=@SUM(total)<Enter><Right><Right><F5>total<Enter>", "", true,
      true},
+    // TOT (A1) and TOTAL (A1..A3): the longest name that matches is read.
+    {"name_longest_match", TOTAL_A1_A3 "/bncTOT<Enter><Enter><Right>=@SUM(TOTAL)<Enter><Down>=TOT*10<Enter>", "", false,
+     true},
     // A row inserted above: the name's block follows, the formula still
     // shows the name.
     {"name_follows_insert", TOTAL_A1_A3 "<Right>=@SUM(TOTAL)<Enter><Left>/tir<Enter>", "", false, true},
