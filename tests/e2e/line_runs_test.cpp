@@ -55,6 +55,11 @@ const e2e::KeyRun kLineRuns[] = {
     {"line_move_page", "1<Enter><Right>2<Enter><PgUp>=A1;1+B1;1<Enter><PgDn>/tmp<Enter><PgUp><PgUp><Enter>", "",
      false, true},
     {"line_move_column", "1<Enter><Right>=A1<Enter><Left>/tmc<Enter><Right><Right><Right><Enter>", "", false, true},
+    // ---- F1 at the prompts: the command's own help page ----
+    {"line_insert_help", "/tic<F1>", "", true, false},
+    {"line_delete_help", "/tdr<F1>", "", true, false},
+    {"line_copy_help", "/tcr<F1>", "", true, false},
+    {"line_move_help", "/tmp<Enter><F1>", "", true, false},
     // ---- Esc at each prompt: nothing changes, the menu stays open ----
     {"line_copy_esc_at_source", "1<Enter>/tcc<Esc>", "", true, true},
     {"line_copy_esc_at_target", "1<Enter>/tcr<Enter><Esc>", "", true, true},
