@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/error_box.h"
+#include "display/grid.h"
 #include "formula/recalc.h"
 #include "frame/modules/file_list_action.h"
 #include "frame/modules/file_picker.h"
@@ -43,6 +44,15 @@ bool ReadCorner(std::string_view text, model::View view, model::CellAddress& cor
   return true;
 }
 
+// A worksheet that replaces the one in memory brings its own settings and
+// column widths: the column positions of the current page are rebuilt from
+// them.
+void ShowReplacedPage(ProgramState& state) {
+  if (state.grid == nullptr) return;
+  const model::WorksheetSettings& settings = state.worksheet.settings;
+  state.grid->ShowPage(model::PageOf(settings.currentCell, settings.view));
+}
+
 }  // namespace
 
 void NewWorksheet(ProgramState& state, int /*caller*/) {
@@ -63,6 +73,7 @@ void NewWorksheet(ProgramState& state, int /*caller*/) {
   state.recalc.ResetCalcBlock();
   state.last_file_name.clear();
   ws.modified = false;
+  ShowReplacedPage(state);
 }
 
 bool RetrieveWorksheet(ProgramState& state, std::string_view name, int option) {
@@ -81,6 +92,7 @@ bool RetrieveWorksheet(ProgramState& state, std::string_view name, int option) {
   state.file_password = false;
   state.recalc.ResetCalcBlock();
   state.last_file_name = std::string(name).substr(0, 64);
+  ShowReplacedPage(state);
   return stored;
 }
 
