@@ -2,12 +2,22 @@
 // Delete, Copy, Move), headless: what each does to the cells and to the
 // formulas that refer to them, the count prompt typed and pointed, the
 // protection refusal, the axis of the current view, and Esc at every prompt
-// keeping the menu open. PgUp goes to the next page, PgDn to the previous.
+// keeping the menu open, and the column widths that follow the lines. PgUp
+// goes to the next page, PgDn to the previous. Each run starts in a folder
+// that also holds WIDTHS.TBS, whose front view gives column B the width 15
+// on page 1 and 4 on every page, for the runs that name it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "frame/modules/worksheet_file.h"
+#include "model/worksheet.h"
 #include "tests/e2e/golden_run.h"
 
 namespace {
+
+// Option words that retrieve the worksheet with column widths at start.
+constexpr const char* kWidths = "WIDTHS.TBS";
 
 const e2e::KeyRun kLineRuns[] = {
     // ---- insert ----
@@ -55,6 +65,21 @@ const e2e::KeyRun kLineRuns[] = {
     {"line_move_page", "1<Enter><Right>2<Enter><PgUp>=A1;1+B1;1<Enter><PgDn>/tmp<Enter><PgUp><PgUp><Enter>", "",
      false, true},
     {"line_move_column", "1<Enter><Right>=A1<Enter><Left>/tmc<Enter><Right><Right><Right><Enter>", "", false, true},
+    // ---- column widths (B: 15 on page 1, 4 on every page) ----
+    {"line_widths_retrieved", "<Right>", kWidths, true, false},
+    // Three columns at B: page 1's width moves to E, the every-page width
+    // stays at B; page 2 keeps its widths.
+    {"line_insert_columns_move_widths", "<Right>/tic3<Enter>", kWidths, true, false},
+    {"line_insert_columns_other_page_widths", "<Right>/tic3<Enter><PgUp>", kWidths, true, false},
+    // Deleting column B takes page 1's width of B with it.
+    {"line_delete_column_widths", "<Right>/tdc<Enter>", kWidths, true, false},
+    // Page 1 copied to page 2 takes its widths along; moved to page 3, they
+    // go with it and page 1 falls back to the every-page width.
+    {"line_copy_page_widths", "/tcp<Enter><PgUp><Enter><PgUp>", kWidths, true, false},
+    {"line_move_page_widths", "/tmp<Enter><PgUp><PgUp><Enter>", kWidths, true, false},
+    {"line_move_page_widths_follow", "/tmp<Enter><PgUp><PgUp><Enter><PgUp><PgUp>", kWidths, true, false},
+    // A page inserted before page 1: its widths are page 2's now.
+    {"line_insert_page_widths", "/tip<Enter><PgUp>", kWidths, true, false},
     // ---- F1 at the prompts: the command's own help page ----
     {"line_insert_help", "/tic<F1>", "", true, false},
     {"line_delete_help", "/tdr<F1>", "", true, false},
@@ -68,7 +93,18 @@ const e2e::KeyRun kLineRuns[] = {
     {"line_delete_esc", "1<Enter>/tdr<Esc>", "", true, true},
 };
 
-using e2e::HeadlessRun;
-INSTANTIATE_TEST_SUITE_P(Lines, HeadlessRun, ::testing::ValuesIn(kLineRuns), e2e::RunName);
+class LineRun : public e2e::HeadlessRun {
+ protected:
+  void SetUp() override {
+    HeadlessRun::SetUp();
+    model::Worksheet widths;
+    widths.settings.views[0].widths = {{-1, 1, 4}, {0, 1, 15}};
+    ASSERT_EQ(modules::WriteWorksheetFile((folder_ / kWidths).string(), widths, {}, std::nullopt), 0);
+  }
+};
+
+TEST_P(LineRun, MatchesItsGoldenFiles) { RunAndCompare(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineRun, ::testing::ValuesIn(kLineRuns), e2e::RunName);
 
 }  // namespace
