@@ -74,6 +74,10 @@ const KeyRun kNameRuns[] = {
     // F3 while typing a formula appends the picked name.
     {"name_f3_in_formula_lists", TOTAL_A1_A3 "<Right>=@SUM(<F3>", "", true, false},
     {"name_f3_in_formula", TOTAL_A1_A3 "<Right>=@SUM(<F3>a)<Enter>", "", false, true},
+    // F3 in formula pointing (Left from the entry): the name's block ends
+    // pointing and its name goes into the formula.
+    {"name_f3_in_formula_pointing_lists", TOTAL_A1_A3 "<Right>=@SUM(<Left><F3>", "", true, false},
+    {"name_f3_in_formula_pointing", TOTAL_A1_A3 "<Right>=@SUM(<Left><F3>a)<Enter>", "", false, true},
     // F3 in a block prompt: the picked name's block is the answer; here
     // rows 1 to 3 copied to rows 5 to 7.
     {"name_f3_in_block_prompt_lists", TOTAL_A1_A3 "/tcr<F3>", "", true, false},
