@@ -58,6 +58,12 @@ class StructureOperations {
   void MoveRows(const model::Block& source, const model::Block& target);
   void MovePages(const model::Block& source, const model::Block& target);
 
+  // Moves the block so that its first corner lands on `target`: the
+  // references into it and the stored blocks follow it, and an overlapping
+  // target receives the block as it was. The block commands use it for
+  // blocks and single cells.
+  void Move(const model::Block& block, model::CellAddress target);
+
   // n (1..512) columns or rows inserted at, or deleted from, position `at`
   // of the current page, and n pages inserted at page `at`; the cells pushed
   // past the last position are erased first, never wrapped. Deleting pages
@@ -78,7 +84,6 @@ class StructureOperations {
   model::Block ViewBlock(AxisRange columns, AxisRange rows, AxisRange pages) const;
   AxisRange RangeOf(const model::Block& block, Axis axis) const;
   void Erase(const model::Block& block);
-  void Move(const model::Block& block, model::CellAddress target);
   void CopyAlong(Axis axis, const model::Block& source, const model::Block& target);
   void MoveAlong(Axis axis, const model::Block& source, const model::Block& target);
   StructureResult Insert(Axis axis, int at, int n);

@@ -1,10 +1,12 @@
-// Formats of the current cell, the worksheet default and the page default,
-// and the label alignment commands.
+// Formats of the current cell, of a block, the worksheet default and the
+// page default, and the label alignment commands.
 #include <string_view>
 
 #include "display/grid.h"
 #include "display/value_format.h"
+#include "formula/block_ops.h"
 #include "frame/commands.h"
+#include "frame/pointing.h"
 #include "frame/prompts.h"
 #include "model/cell_record.h"
 
@@ -13,6 +15,8 @@ namespace frame {
 namespace {
 
 constexpr std::string_view kDecimalsPrompt = "How many decimal places?";
+constexpr std::string_view kBlockFormatPrompt = "Block to format:";
+constexpr std::string_view kBlockAlignPrompt = "Define block to justify:";
 constexpr long kMaxDecimals = 11;
 
 constexpr bool TakesDecimals(std::uint8_t format) {
@@ -49,6 +53,23 @@ std::uint8_t FormatCell(Program& program, std::uint8_t format) {
   cells.SetCellFormat(current, record, format_byte, static_cast<std::uint8_t>(decimals));
   SetModified(program);
   return ResultOf(cancelled);
+}
+
+// The decimals (from the worksheet default) come before the block; every
+// position of the block takes the format and keeps its unprotected bit.
+std::uint8_t FormatBlock(Program& program, std::uint8_t format) {
+  if (!display::IsFormatCode(format)) return kCommandDone;
+  long decimals = program.Settings().defaultDecimals;
+  if (TakesDecimals(format) && NumberPrompt(program, kDecimalsPrompt, decimals, 0, kMaxDecimals, decimals)) {
+    return kStayInMenu;
+  }
+  model::Block block = CurrentCellBlock(program);
+  if (BlockPrompt(program, true, kBlockFormatPrompt, block.first, block.last)) return kStayInMenu;
+  formula::BlockOperations& walks = program.state.block_operations;
+  walks.formatDecimals = static_cast<std::uint8_t>(decimals);
+  walks.DenseWalk(block, formula::Request(formula::BlockOperation::Format, format));
+  SetModified(program);
+  return kCommandDone;
 }
 
 std::uint8_t DefaultFormat(Program& program, std::uint8_t format) {
@@ -92,6 +113,16 @@ std::uint8_t AlignCell(Program& program, std::uint8_t item) {
   model::CellRecord copy = model::CellRecord::Copy(record);
   model::TextPart(copy.data())[0] = static_cast<std::uint8_t>(model::kLabelPrefixes[item]);
   cells.StoreCell(current, copy.data());
+  return kCommandDone;
+}
+
+// The alignment prefix of every label of a block.
+std::uint8_t AlignBlock(Program& program, std::uint8_t item) {
+  if (item >= model::kLabelPrefixes.size()) return kCommandDone;
+  model::Block block = CurrentCellBlock(program);
+  if (BlockPrompt(program, true, kBlockAlignPrompt, block.first, block.last)) return kStayInMenu;
+  program.state.block_operations.SparseWalk(block, formula::Request(formula::BlockOperation::Alignment, item));
+  SetModified(program);
   return kCommandDone;
 }
 

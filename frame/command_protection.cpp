@@ -5,6 +5,7 @@
 
 #include "formula/block_ops.h"
 #include "frame/commands.h"
+#include "frame/pointing.h"
 #include "frame/prompts.h"
 #include "model/password_lock.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr int kLockedError = 25;
 constexpr int kWrongPasswordError = 15;
 constexpr std::string_view kPasswordPrompt = "Password";
+constexpr std::string_view kBlockProtectionPrompt = "Block to set protection:";
 constexpr int kPasswordLength = 8;
 
 // Cell protection cannot change while a password locks the protection.
@@ -37,6 +39,14 @@ void SetUnprotectedBit(Program& program, const model::Block& block, std::uint8_t
 std::uint8_t ProtectCell(Program& program, std::uint8_t item) {
   if (RefusedByLock(program)) return kCommandDone;
   SetUnprotectedBit(program, CurrentCellBlock(program), item);
+  return kCommandDone;
+}
+
+std::uint8_t ProtectBlock(Program& program, std::uint8_t item) {
+  if (RefusedByLock(program)) return kCommandDone;
+  model::Block block = CurrentCellBlock(program);
+  if (BlockPrompt(program, true, kBlockProtectionPrompt, block.first, block.last)) return kStayInMenu;
+  SetUnprotectedBit(program, block, item);
   return kCommandDone;
 }
 

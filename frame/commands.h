@@ -26,19 +26,35 @@ void ShowCurrentPage(Program& program);
 
 // ---- formats and labels (command_formats.cpp) ----
 std::uint8_t FormatCell(Program& program, std::uint8_t format);     // 03h
+std::uint8_t FormatBlock(Program& program, std::uint8_t format);    // 04h
 std::uint8_t DefaultFormat(Program& program, std::uint8_t format);  // 05h
 std::uint8_t PageFormat(Program& program, std::uint8_t format);     // 3Fh
 std::uint8_t AlignCell(Program& program, std::uint8_t item);        // 0Ch
+std::uint8_t AlignBlock(Program& program, std::uint8_t item);       // 0Dh
 std::uint8_t DefaultAlignment(Program& program, std::uint8_t item); // 0Eh
 
 // ---- column widths (command_widths.cpp) ----
 std::uint8_t ColumnWidth(Program& program, std::uint8_t item);      // 06h
+std::uint8_t BlockWidth(Program& program, std::uint8_t item);       // 07h
+std::uint8_t DefaultWidth(Program& program);                        // 08h
 
 // ---- erasing (command_cells.cpp) ----
 std::uint8_t EraseWorksheet(Program& program);                      // 0Bh
 
+// ---- blocks (command_blocks.cpp) ----
+std::uint8_t EraseBlock(Program& program, std::uint8_t item);       // 0Ah
+std::uint8_t CopyCell(Program& program);                            // 10h
+std::uint8_t MoveCell(Program& program);                            // 11h
+std::uint8_t CopyBlock(Program& program);                           // 13h
+std::uint8_t MoveBlock(Program& program);                           // 14h
+std::uint8_t FillBlock(Program& program);                           // 28h
+std::uint8_t ModifyBlock(Program& program);                         // 29h
+std::uint8_t BlockValues(Program& program);                         // 31h
+std::uint8_t CalcBlock(Program& program);                           // 59h item 2
+
 // ---- protection (command_protection.cpp) ----
 std::uint8_t ProtectCell(Program& program, std::uint8_t item);      // 2Fh
+std::uint8_t ProtectBlock(Program& program, std::uint8_t item);     // 30h
 std::uint8_t Protection(Program& program, std::uint8_t item);       // 32h
 
 // ---- whole columns, rows and pages (command_lines.cpp) ----

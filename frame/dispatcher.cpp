@@ -57,6 +57,20 @@ enum Group : std::uint8_t {
   kMovePages = 0x42,
   kInsertPages = 0x43,
   kDeletePages = 0x44,
+  // Block commands.
+  kBlockFormat = 0x04,
+  kBlockWidth = 0x07,
+  kDefaultWidth = 0x08,
+  kEraseBlock = 0x0A,
+  kAlignBlock = 0x0D,
+  kCopyCell = 0x10,
+  kMoveCell = 0x11,
+  kCopyBlock = 0x13,
+  kMoveBlock = 0x14,
+  kFillBlock = 0x28,
+  kModifyBlock = 0x29,
+  kProtectBlock = 0x30,
+  kBlockValues = 0x31,
 };
 
 std::uint8_t ShowView(Program& program, std::uint8_t item) {
@@ -87,6 +101,7 @@ std::uint8_t RecalcSettings(Program& program, std::uint8_t item) {
       settings.autoRecalc = item == 0;
       SetModified(program);
       break;
+    case 2: return CalcBlock(program);
     case 3:
       program.state.recalc.ResetCalcBlock();
       break;
@@ -200,6 +215,22 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kCellSetup: return CellSetup(program);
     case kBlockSetup: return BlockSetup(program);
     case kDefaultSetup: return DefaultSetup(program);
+
+    // ---- block commands: formats, widths, erasing, alignment, copy and
+    // move, fill and modify by equation, protection, values ----
+    case kBlockFormat: return FormatBlock(program, item);
+    case kBlockWidth: return BlockWidth(program, item);
+    case kDefaultWidth: return DefaultWidth(program);
+    case kEraseBlock: return EraseBlock(program, item);
+    case kAlignBlock: return AlignBlock(program, item);
+    case kCopyCell: return CopyCell(program);
+    case kMoveCell: return MoveCell(program);
+    case kCopyBlock: return CopyBlock(program);
+    case kMoveBlock: return MoveBlock(program);
+    case kFillBlock: return FillBlock(program);
+    case kModifyBlock: return ModifyBlock(program);
+    case kProtectBlock: return ProtectBlock(program, item);
+    case kBlockValues: return BlockValues(program);
 
     // Groups that no case names do nothing.
     default: return kCommandDone;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "display/grid.h"
-#include "formula/block_equations.h"
 #include "formula/recalc.h"
 #include "formula/search_replace.h"
 #include "frame/choice_box.h"
@@ -48,11 +47,9 @@ formula::SearchAnswer AskReplace(Program& program, std::string_view question) {
 
 void RunSearchAndReplace(Program& program) {
   modules::ProgramState& state = program.state;
-  formula::BlockFormulas services{state.engine_sheet};
-  services.separators = state.FormulaTextContext().separators;
-  services.reportError = [&state](int error) { state.ReportError(error); };
-  formula::SearchReplace search{services};
-  services.search = &search;
+  formula::BlockOperations& walks = state.BlockWalks();
+  formula::SearchReplace search{state.block_formulas};
+  state.block_formulas.search = &search;
   search.settings = {state.search.find, state.search.replace, state.search.block, state.search.ignore_case};
   search.interaction.ask = [&program](std::string_view question) { return AskReplace(program, question); };
   search.interaction.edit = [&program](std::string& text, int position) {
@@ -66,10 +63,8 @@ void RunSearchAndReplace(Program& program) {
     state.grid->RedrawWindow();
     state.grid->ShowCellPointer();
   };
-  formula::BlockFormulaServices* former = state.block_operations.formulas;
-  state.block_operations.formulas = &services;
-  search.Run(state.block_operations);
-  state.block_operations.formulas = former;
+  search.Run(walks);
+  state.block_formulas.search = nullptr;
 }
 
 }  // namespace

@@ -58,7 +58,18 @@ ProgramState::ProgramState(platform::Console& screen)
       recalc(worksheet.cells, worksheet.settings, worksheet.modified, RecalcHooks()) {
   worksheet.cells.SetErrorReport([this](int error) { ReportError(error); });
   structure.SetErrorReport([this](int error) { ReportError(error); });
-  evaluator.SetClock([this] { return clock ? clock() : formula::SystemClock(); });
+  const auto read_clock = [this] { return clock ? clock() : formula::SystemClock(); };
+  evaluator.SetClock(read_clock);
+  block_formulas.evaluator().SetClock(read_clock);
+  block_formulas.reportError = [this](int error) { ReportError(error); };
+  block_operations.formulas = &block_formulas;
+  moved_with_cells.blocks = {&print.block, &print.borders[0], &print.borders[1], &print.borders[2], &search.block};
+  structure.SetStoredAddresses(&moved_with_cells);
+}
+
+formula::BlockOperations& ProgramState::BlockWalks() {
+  block_formulas.separators = FormulaTextContext().separators;
+  return block_operations;
 }
 
 formula::TextContext ProgramState::FormulaTextContext() {

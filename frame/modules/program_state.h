@@ -26,11 +26,13 @@
 #include "display/error_box.h"
 #include "display/text_window.h"
 #include "display/value_format.h"
+#include "formula/block_equations.h"
 #include "formula/block_ops.h"
 #include "formula/cell_entry.h"
 #include "formula/evaluator.h"
 #include "formula/formula_text.h"
 #include "formula/recalc.h"
+#include "formula/reference_adjust.h"
 #include "formula/structure_ops.h"
 #include "formula/model_sheet.h"
 #include "frame/modules/module_entries.h"
@@ -116,6 +118,10 @@ struct ProgramState {
   formula::Recalculation recalc;
   // The block walks of the block commands, search and replace and extract.
   formula::BlockOperations block_operations{worksheet};
+  // Their operations that need the formula engine (fill and modify by
+  // equation, values, list, search and replace); its equation is the last
+  // fill or modify equation, kept from one command to the next.
+  formula::BlockFormulas block_formulas{engine_sheet};
   // Whole columns, rows and pages of the current view.
   formula::StructureOperations structure{worksheet, block_operations};
   // Where NOW, TODAY and date entry read the date and time.
@@ -124,9 +130,10 @@ struct ProgramState {
   // ---- command state ----
   PrintSettings print;
   SearchSettings search;
-  std::string equation;  // the last fill or modify equation
   model::CellAddress target_origin;
   bool error_stop = false;
+  // The blocks of this state that follow the cells when a block moves.
+  formula::StoredAddresses moved_with_cells;
 
   // ---- keys and help ----
   std::uint32_t help_context = 0;
@@ -164,6 +171,9 @@ struct ProgramState {
   // worksheet: separators, view, cell pointer, names, clock.
   formula::TextContext FormulaTextContext();
   formula::CellEntryContext EntryContext();
+  // The block walks, their formula operations reading formulas with the
+  // separators of the configuration.
+  formula::BlockOperations& BlockWalks();
   display::FormatSettings FormatCharacters() const;
   display::DialogColours DialogColours() const;
   // The contents text of a cell (contents line, edit line).

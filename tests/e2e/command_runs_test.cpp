@@ -11,17 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/modules/worksheet_file.h"
-#include "model/password_lock.h"
-#include "model/worksheet.h"
 #include "tests/e2e/golden_run.h"
+#include "tests/e2e/locked_worksheet.h"
 
 namespace {
 
 using e2e::KeyRun;
 
-// Option words that retrieve the locked worksheet at start.
-constexpr const char* kLocked = "LOCKED.TBS";
+constexpr const char* kLocked = e2e::kLockedWorksheet;
 
 const KeyRun kCommandRuns[] = {
     // ---- formats: Cell Format, Tierbook Global Format, Tierbook Page ----
@@ -67,16 +64,7 @@ const KeyRun kCommandRuns[] = {
     {"command_description_esc", "<^F1>Budget<Enter><^F1>xyz<Esc><^F1>", "", true, false},
 };
 
-class CommandRun : public e2e::HeadlessRun {
- protected:
-  void SetUp() override {
-    HeadlessRun::SetUp();
-    model::Worksheet locked;
-    locked.settings.protection = true;
-    locked.settings.lock = model::MakePasswordLock("secret");
-    ASSERT_EQ(modules::WriteWorksheetFile((folder_ / kLocked).string(), locked, {}, std::nullopt), 0);
-  }
-};
+using CommandRun = e2e::LockedWorksheetRun;
 
 TEST_P(CommandRun, MatchesItsGoldenFiles) {
   RunAndCompare(GetParam());
