@@ -65,6 +65,8 @@ const KeyRun kBlockRuns[] = {
     {"copy_block_formulas",
      "1<Enter><Down>=A1*2<Enter><Up>/bc.<Down><Enter><Right>.<Right><Enter>", "", true, true},
     {"copy_block_typed", "1<Enter><Down>=A1+10<Enter>/bcA1..A2<Enter>D5<Enter>", "", false, true},
+    // F1 at a prompt explains the command.
+    {"copy_block_help", "/bc<F1>", "", true, false},
     {"copy_block_second_prompt", "1<Enter>/bc<Enter><Right>", "", true, false},
     {"copy_block_esc_first_stays", "1<Enter>/bc<Esc>", "", true, false},
     {"copy_block_esc_second_stays", "1<Enter>/bc<Enter><Right><Esc>", "", true, true},
@@ -86,6 +88,7 @@ const KeyRun kBlockRuns[] = {
     // The equation's references are offsets from the cell pointer.
     {"fill_relative_equation", "5<Enter><Right>/bi<Down><Enter>A1*2<Enter>", "", false, true},
     {"fill_equation_prompt", "/bi<Down><Enter>", "", true, false},
+    {"fill_equation_help", "/bi<Down><Enter><F1>", "", true, false},
     {"fill_bad_equation_error", "/bi<Down><Enter>A1+<Enter>", "", true, false},
     {"fill_bad_equation_reopens", "/bi<Down><Enter>A1+<Enter><Esc>", "", true, false},
     {"fill_bad_equation_then_good", "/bi<Down><Enter>A1+<Enter><Esc>#+100<Enter>", "", false, true},
