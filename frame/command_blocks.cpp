@@ -39,25 +39,12 @@ constexpr std::uint16_t kFillHelpTopic = 24;
 constexpr std::uint16_t kModifyHelpTopic = 23;
 constexpr std::uint16_t kValuesHelpTopic = 10;
 
-// The block of an anchored prompt at the current cell; false when
-// cancelled.
-bool PointAnchored(Program& program, std::string_view prompt, model::Block& block) {
-  block = CurrentCellBlock(program);
-  return !BlockPrompt(program, true, prompt, block.first, block.last);
-}
-
-// A block from the current cell, pointed unanchored; false when cancelled.
-bool PointFromCurrentCell(Program& program, std::string_view prompt, model::Block& block) {
-  block = CurrentCellBlock(program);
-  return !BlockPrompt(program, false, prompt, block.first, block.last);
-}
-
 // The two blocks of a copy or move, each pointed from the current cell;
 // false when either prompt was cancelled.
 bool PointSourceAndTarget(Program& program, std::uint16_t help_topic, std::string_view source_prompt,
                           std::string_view target_prompt, model::Block& source, model::Block& target) {
   program.state.SetHelpTopic(help_topic);
-  return PointFromCurrentCell(program, source_prompt, source) && PointFromCurrentCell(program, target_prompt, target);
+  return PointBlock(program, false, source_prompt, source) && PointBlock(program, false, target_prompt, target);
 }
 
 // The answer of the "Equation" prompt as a formula text.
@@ -75,7 +62,7 @@ std::uint8_t ByEquation(Program& program, std::uint16_t help_topic, std::string_
   modules::ProgramState& state = program.state;
   state.SetHelpTopic(help_topic);
   model::Block block;
-  if (!PointAnchored(program, "Block to " + std::string(what) + ": ", block)) return kStayInMenu;
+  if (!PointBlock(program, true, "Block to " + std::string(what) + ": ", block)) return kStayInMenu;
   std::string answer;
   for (;;) {
     std::string typed;
@@ -96,9 +83,14 @@ std::uint8_t ByEquation(Program& program, std::uint16_t help_topic, std::string_
 
 }  // namespace
 
+bool PointBlock(Program& program, bool anchored, std::string_view prompt, model::Block& block) {
+  block = CurrentCellBlock(program);
+  return !BlockPrompt(program, anchored, prompt, block.first, block.last);
+}
+
 std::uint8_t EraseBlock(Program& program, std::uint8_t item) {
   model::Block block;
-  if (!PointAnchored(program, kEraseBlockPrompt, block)) return kStayInMenu;
+  if (!PointBlock(program, true, kEraseBlockPrompt, block)) return kStayInMenu;
   program.state.block_operations.SparseWalk(block, Request(BlockOperation::Erase, item));
   return kCommandDone;
 }
@@ -108,7 +100,7 @@ std::uint8_t EraseBlock(Program& program, std::uint8_t item) {
 std::uint8_t CopyCell(Program& program) {
   program.state.SetHelpTopic(kCopyCellHelpTopic);
   model::Block block;
-  const bool pointed = PointFromCurrentCell(program, kCopyCellPrompt, block);
+  const bool pointed = PointBlock(program, false, kCopyCellPrompt, block);
   program.state.block_operations.DenseWalk(block, Request(BlockOperation::FillCurrent));
   return ResultOf(!pointed);
 }
@@ -118,7 +110,7 @@ std::uint8_t CopyCell(Program& program) {
 std::uint8_t MoveCell(Program& program) {
   program.state.SetHelpTopic(kMoveHelpTopic);
   model::Block block;
-  const bool pointed = PointFromCurrentCell(program, kMoveCellPrompt, block);
+  const bool pointed = PointBlock(program, false, kMoveCellPrompt, block);
   if (block.first != program.state.CurrentCell()) program.state.structure.Move(CurrentCellBlock(program), block.first);
   return ResultOf(!pointed);
 }
@@ -163,7 +155,7 @@ std::uint8_t ModifyBlock(Program& program) { return ByEquation(program, kModifyH
 std::uint8_t BlockValues(Program& program) {
   program.state.SetHelpTopic(kValuesHelpTopic);
   model::Block block;
-  if (!PointAnchored(program, kValuesPrompt, block)) return kStayInMenu;
+  if (!PointBlock(program, true, kValuesPrompt, block)) return kStayInMenu;
   program.state.BlockWalks().SparseWalk(block, Request(BlockOperation::Values));
   return kCommandDone;
 }

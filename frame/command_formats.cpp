@@ -6,7 +6,6 @@
 #include "display/value_format.h"
 #include "formula/block_ops.h"
 #include "frame/commands.h"
-#include "frame/pointing.h"
 #include "frame/prompts.h"
 #include "model/cell_record.h"
 
@@ -63,8 +62,8 @@ std::uint8_t FormatBlock(Program& program, std::uint8_t format) {
   if (TakesDecimals(format) && NumberPrompt(program, kDecimalsPrompt, decimals, 0, kMaxDecimals, decimals)) {
     return kStayInMenu;
   }
-  model::Block block = CurrentCellBlock(program);
-  if (BlockPrompt(program, true, kBlockFormatPrompt, block.first, block.last)) return kStayInMenu;
+  model::Block block;
+  if (!PointBlock(program, true, kBlockFormatPrompt, block)) return kStayInMenu;
   formula::BlockOperations& walks = program.state.block_operations;
   walks.formatDecimals = static_cast<std::uint8_t>(decimals);
   walks.DenseWalk(block, formula::Request(formula::BlockOperation::Format, format));
@@ -119,8 +118,8 @@ std::uint8_t AlignCell(Program& program, std::uint8_t item) {
 // The alignment prefix of every label of a block.
 std::uint8_t AlignBlock(Program& program, std::uint8_t item) {
   if (item >= model::kLabelPrefixes.size()) return kCommandDone;
-  model::Block block = CurrentCellBlock(program);
-  if (BlockPrompt(program, true, kBlockAlignPrompt, block.first, block.last)) return kStayInMenu;
+  model::Block block;
+  if (!PointBlock(program, true, kBlockAlignPrompt, block)) return kStayInMenu;
   program.state.block_operations.SparseWalk(block, formula::Request(formula::BlockOperation::Alignment, item));
   SetModified(program);
   return kCommandDone;

@@ -5,7 +5,6 @@
 
 #include "formula/block_ops.h"
 #include "frame/commands.h"
-#include "frame/pointing.h"
 #include "frame/prompts.h"
 #include "model/password_lock.h"
 
@@ -44,8 +43,8 @@ std::uint8_t ProtectCell(Program& program, std::uint8_t item) {
 
 std::uint8_t ProtectBlock(Program& program, std::uint8_t item) {
   if (RefusedByLock(program)) return kCommandDone;
-  model::Block block = CurrentCellBlock(program);
-  if (BlockPrompt(program, true, kBlockProtectionPrompt, block.first, block.last)) return kStayInMenu;
+  model::Block block;
+  if (!PointBlock(program, true, kBlockProtectionPrompt, block)) return kStayInMenu;
   SetUnprotectedBit(program, block, item);
   return kCommandDone;
 }

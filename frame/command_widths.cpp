@@ -6,7 +6,6 @@
 
 #include "display/grid.h"
 #include "frame/commands.h"
-#include "frame/pointing.h"
 #include "frame/width_prompt.h"
 #include "model/column_widths.h"
 #include "model/width_commands.h"
@@ -76,8 +75,8 @@ std::uint8_t ColumnWidth(Program& program, std::uint8_t item) {
 std::uint8_t BlockWidth(Program& program, std::uint8_t item) {
   model::WidthChange change{};
   if (!model::ReadWidthChange(item, change)) return kCommandDone;
-  model::Block block = CurrentCellBlock(program);
-  if (BlockPrompt(program, true, kBlockWidthPrompt, block.first, block.last)) return kStayInMenu;
+  model::Block block;
+  if (!PointBlock(program, true, kBlockWidthPrompt, block)) return kStayInMenu;
   return ChangeWidths(program, change, SpanOf(program.Settings(), block, change));
 }
 

@@ -23,6 +23,9 @@ inline model::Block CurrentCellBlock(Program& program) {
 }
 // Rebuilds the column positions of the current page in the current view.
 void ShowCurrentPage(Program& program);
+// A block prompt whose block starts at the current cell, anchored or not;
+// false when cancelled (command_blocks.cpp).
+bool PointBlock(Program& program, bool anchored, std::string_view prompt, model::Block& block);
 
 // ---- formats and labels (command_formats.cpp) ----
 std::uint8_t FormatCell(Program& program, std::uint8_t format);     // 03h
