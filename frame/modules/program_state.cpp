@@ -63,6 +63,7 @@ ProgramState::ProgramState(platform::Console& screen)
   block_formulas.evaluator().SetClock(read_clock);
   block_formulas.reportError = [this](int error) { ReportError(error); };
   block_operations.formulas = &block_formulas;
+  block_operations.SetWaitIndicator([this] { ShowWait(true); });
   moved_with_cells.blocks = {&print.block, &print.borders[0], &print.borders[1], &print.borders[2], &search.block};
   structure.SetStoredAddresses(&moved_with_cells);
 }

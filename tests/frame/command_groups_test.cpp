@@ -264,3 +264,31 @@ TEST_F(CommandTest, RecalculationModesAndTheWholeWorksheetCalcBlock) {
 }
 
 }  // namespace
+
+// ---- block commands ----
+
+// A block move takes the stored blocks along: a corner inside the moved
+// block moves with it, and the pair is ordered again.
+TEST_F(CommandTest, BlockMoveTakesThePrintAndSearchBlocksAlong) {
+  Put("A1", "1");
+  modules::ProgramState& state = program.state;
+  state.print.block = model::Block{At("A1"), At("A2")};
+  state.search.block = model::Block{At("A2"), At("D9")};
+  EXPECT_EQ(Run(0x1400, ".<Down><Enter>C3<Enter>"), kCommandDone);
+  EXPECT_EQ(Kind("C3"), static_cast<std::uint8_t>(model::CellKind::Number));
+  EXPECT_EQ(state.print.block, (model::Block{At("C3"), At("C4")}));
+  EXPECT_EQ(state.search.block, (model::Block{At("C4"), At("D9")}));
+}
+
+// The equation stays in the program state between commands; one that does
+// not compile is emptied, and Esc at the reopened prompt keeps the menu.
+TEST_F(CommandTest, FillAndModifyKeepTheirEquation) {
+  modules::ProgramState& state = program.state;
+  program.Worksheet().modified = false;
+  EXPECT_EQ(Run(0x2800, "<Enter>#+5<Enter>"), kCommandDone);
+  EXPECT_EQ(state.block_formulas.equation, "=#+5");
+  EXPECT_TRUE(program.Worksheet().modified);
+  EXPECT_EQ(Run(0x2900, "<Enter>=1+<Enter><Esc><Esc>"), kStayInMenu);
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_TRUE(state.block_formulas.equation.empty());
+}
