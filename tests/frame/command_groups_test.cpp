@@ -292,3 +292,19 @@ TEST_F(CommandTest, FillAndModifyKeepTheirEquation) {
   EXPECT_EQ(Errors(), 1);
   EXPECT_TRUE(state.block_formulas.equation.empty());
 }
+
+// A block over pages 1 to 3: a this-page width sets an entry on every page
+// of the block, an every-page width one entry per column however many pages
+// the block spans.
+TEST_F(CommandTest, BlockWidthEntriesPerPageAndForEveryPage) {
+  const auto& widths = program.Settings().CurrentView().widths;
+  EXPECT_EQ(Run(0x0701, "<Right><PgUp><PgUp><Enter>5<Enter>"), kCommandDone);
+  EXPECT_EQ(widths.size(), 6u);
+  for (const model::ColumnWidthEntry& entry : widths) EXPECT_EQ(entry.width, 5);
+  EXPECT_EQ(Run(0x0700, "<Right><PgUp><PgUp><Enter>"), kCommandDone);
+  EXPECT_TRUE(widths.empty());
+  EXPECT_EQ(Run(0x0702, "<Right><PgUp><PgUp><Enter>7<Enter>"), kCommandDone);
+  EXPECT_EQ(widths, (std::vector<model::ColumnWidthEntry>{{-1, 0, 7}, {-1, 1, 7}}));
+  EXPECT_EQ(Run(0x0704, "<Right><Enter>"), kCommandDone);
+  EXPECT_TRUE(widths.empty());
+}
