@@ -55,7 +55,11 @@ int ChoiceBox(Program& program, const ChoiceBoxRequest& request) {
       std::uint8_t key = 0;
       const std::uint32_t value = state.menus.RunMenu(tree, keys, key);
       if (key == ui::kKeyCodeF1) {
-        if (request.show_help) request.show_help();
+        if (request.show_help) {
+          request.show_help();
+        } else if (const auto& show_help = program.keys.GetHooks().show_help) {
+          show_help();
+        }
         continue;
       }
       if (key == ui::kKeyCodeEnter && value >= 1 && value <= 4) result = static_cast<int>(value);

@@ -17,7 +17,8 @@ struct ChoiceBoxRequest {
   // empty.
   std::array<std::string_view, 4> choices;
   int cancel_value = 0;
-  // F1: shows the help of the box; the box then runs again.
+  // F1: shows the help of the box; the box then runs again. When not set,
+  // the key source's help (the current help topic) is shown.
   std::function<void()> show_help;
 };
 

@@ -20,7 +20,6 @@ std::uint8_t EraseWorksheet(Program& program) {
     request.question = "Erase modified worksheet?";
     request.choices = {"No", "Yes", "", ""};
     request.cancel_value = kChoiceCancelled;
-    request.show_help = program.keys.GetHooks().show_help;
     const int choice = ChoiceBox(program, request);
     if (choice == kChoiceCancelled) return kStayInMenu;
     if (choice != kChoiceYes) return kCommandDone;

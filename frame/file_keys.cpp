@@ -71,6 +71,7 @@ void RunSearchAndReplace(Program& program) {
 
 void SearchKey(Program& program) {
   modules::ProgramState& state = program.state;
+  state.SetHelpTopic(kSearchHelpTopic);
   if (!state.entries.search_dialog || !state.entries.search_dialog()) return;
   RunSearchAndReplace(program);
   state.recalc.Recalculate(state.CurrentCell(), false);
@@ -81,7 +82,9 @@ void RetrieveKey(Program& program) {
   state.SetHelpTopic(kFileHelpTopic);
   std::string name;
   if (AskFileName(program, kRetrievePrompt, "", kWorksheetMask, name)) return;
-  if (state.entries.retrieve) state.entries.retrieve(name, modules::kRetrieveQuiet);
+  // A typed name that names no file is reported, as the retrieve command
+  // does; only the start-up load passes an absent file over in silence.
+  if (state.entries.retrieve) state.entries.retrieve(name, modules::kRetrieveCommand);
 }
 
 void SaveKey(Program& program) {

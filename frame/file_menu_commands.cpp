@@ -2,10 +2,12 @@
 
 #include "display/error_box.h"
 #include "formula/recalc.h"
+#include "frame/commands.h"
 #include "frame/dispatcher.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/file_picker.h"
 #include "frame/modules/search_dialog.h"
+#include "frame/pointing.h"
 #include "frame/prompts.h"
 #include "platform/directory_services.h"
 
@@ -13,13 +15,18 @@ namespace frame {
 namespace {
 
 // Save: item 0 the whole worksheet from the last file name, item 1 a block
-// from an empty default.
+// (pointed after the name) from an empty default.
 std::uint8_t SaveCommand(Program& program, std::uint8_t item) {
   modules::ProgramState& state = program.state;
-  if (item != kSaveWorksheet) return kCommandDone;
+  const bool block = item == kSaveBlock;
   std::string name;
-  if (AskFileName(program, kSavePrompt, state.last_file_name, kWorksheetMask, name)) return kStayInMenu;
-  if (state.entries.save) state.entries.save(name, formula::kWholeWorksheet.first, formula::kWholeWorksheet.last);
+  if (AskFileName(program, kSavePrompt, block ? "" : state.last_file_name, kWorksheetMask, name)) return kStayInMenu;
+  model::Block saved = formula::kWholeWorksheet;
+  if (block) {
+    saved = CurrentCellBlock(program);
+    if (BlockPrompt(program, false, kSaveBlockPrompt, saved.first, saved.last)) return kStayInMenu;
+  }
+  if (state.entries.save) state.entries.save(name, saved.first, saved.last);
   return kCommandDone;
 }
 
@@ -141,6 +148,12 @@ void InstallFileEntries(Program& program) {
     modules::SearchDialogHooks hooks;
     hooks.edit_text = [&program](int column, int row, int width, int max_length, std::string& text) {
       return EditDialogText(program, column, row, width, max_length, text);
+    };
+    // The search block is pointed from the current cell, like the blocks of
+    // the commands; a typed address or name gives any other block.
+    hooks.point_block = [&program](model::Block& block) {
+      block = CurrentCellBlock(program);
+      return BlockPrompt(program, false, kSearchBlockPrompt, block.first, block.last);
     };
     return modules::SearchDialog(program.state, hooks);
   };

@@ -24,6 +24,7 @@ inline constexpr std::uint8_t kSaveWorksheet = 0;
 inline constexpr std::uint8_t kSaveBlock = 1;
 
 inline constexpr std::uint16_t kFileHelpTopic = 42;
+inline constexpr std::uint16_t kSearchHelpTopic = 84;
 inline constexpr std::uint16_t kCombineHelpTopic = 73;
 inline constexpr std::uint16_t kDirectoryHelpTopic = 7;
 
@@ -35,6 +36,7 @@ inline constexpr std::string_view kRetrievePrompt = "File to retrieve";
 inline constexpr std::string_view kCombinePrompt = "File to combine";
 inline constexpr std::string_view kSavePrompt = "File to save";
 inline constexpr std::string_view kSaveBlockPrompt = "Block to save?:";
+inline constexpr std::string_view kSearchBlockPrompt = "Search which block?:";
 inline constexpr std::string_view kNewDirectoryPrompt = "New directory";
 inline constexpr std::string_view kMaskPrompt = "Mask";
 inline constexpr std::string_view kCombineBlockPrompt = "Block to combine";

@@ -29,10 +29,6 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
     request.question = question;
     request.choices = {"No", "Yes", "", ""};
     request.cancel_value = kNo;
-    // F1 explains the Quit item (the help context the menu left).
-    request.show_help = [this] {
-      if (keys.GetHooks().show_help) keys.GetHooks().show_help();
-    };
     return ChoiceBox(*this, request) == kYes;
   });
   modules::InstallStatusWindow(state);

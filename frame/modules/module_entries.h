@@ -15,8 +15,9 @@
 
 namespace modules {
 
-// Retrieve options: 0 from the start-up, F7 and the file list; 1 from the
-// retrieve command.
+// Retrieve options: 0 from the start-up and the file list (an absent file
+// is passed over in silence); 1 from the retrieve command and F7 (an absent
+// file is reported).
 inline constexpr int kRetrieveQuiet = 0;
 inline constexpr int kRetrieveCommand = 1;
 // Combine mode given by the file list.

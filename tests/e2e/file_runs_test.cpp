@@ -52,6 +52,20 @@ const FileRun kFileRuns[] = {
      true},
     {"search_replace_no_then_yes", {}, Setup::kNothing, "abc<Enter><Down>xabx<Enter><F6>fab<Enter>rQ<Enter>sny",
      false, true},
+    // F7 on a name that names no file says so; the worksheet stays.
+    {"retrieve_missing_file", {}, Setup::kNothing, "7<Enter><F7>nosuch<Enter>", true, true},
+    // File Save Block: the name, then the block (A2..B2 pointed); the file
+    // holds only the block.
+    {"save_block_prompt", {}, Setup::kNothing, "1<Down>2<Right>3<Down>4<Up><Left>/fsbrow<Enter>", true, false},
+    {"save_block_then_retrieve", {"1<Down>2<Right>3<Down>4<Up><Left>/fsbrow<Enter>.<Right><Enter>"}, Setup::kNothing,
+     "<F7>row<Enter>", false, true},
+    // The dialog's Block field points the search block: only A2..A3 is
+    // searched, so A1 keeps its text.
+    {"search_block_pointed", {}, Setup::kNothing,
+     "ab<Down>ab<Down>ab<Down><F6>fab<Enter>rQ<Enter>b<Up><Up>.<Down><Enter>sa", true, true},
+    // F1 in the Replace? box shows help; Esc there comes back to the box.
+    {"search_replace_help", {}, Setup::kNothing, "ab<Enter><F6>fab<Enter>rQ<Enter>s<F1>", true, false},
+    {"search_replace_help_back", {}, Setup::kNothing, "ab<Enter><F6>fab<Enter>rQ<Enter>s<F1><Esc>y", true, true},
 };
 
 class FileRuns : public testing::TestWithParam<FileRun> {

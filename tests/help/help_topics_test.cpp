@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/file_menu_commands.h"
 #include "frame/help_viewer.h"
 #include "frame/main_loop.h"
 #include "frame/modules/menu_tree.h"
@@ -46,6 +47,7 @@ const FrameTopic kFrameTopics[] = {
     {74, "print borders"},
     {76, "macro recording"},
     {83, "Ctrl-F1 description, Ctrl-F6 files"},
+    {frame::kSearchHelpTopic, "F6 search and replace"},
 };
 
 void ExpectPage(std::uint16_t topic, const std::string& where) {
