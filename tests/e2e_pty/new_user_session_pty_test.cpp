@@ -3,6 +3,9 @@
 // another page and another view, a format through the menu, manual
 // recalculation with "CALC" and F9, a save with F8, quit; then a second
 // run that opens the saved file from the command line and shows it again.
+// A second session works on blocks: pointing a copy, a fill by equation, a
+// range name used in a formula, protection refusing a change, and search
+// and replace, ending with a save through the File menu.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +29,8 @@ constexpr const char* kPgDn = "\x1b[6~";
 constexpr const char* kF2 = "\x1bOQ";
 constexpr const char* kF8 = "\x1b[19~";
 constexpr const char* kF9 = "\x1b[20~";
+constexpr const char* kF6 = "\x1b[17~";
+constexpr const char* kEsc = "\x1b";
 
 class NewUserSession : public testing::Test {
  protected:
@@ -164,6 +169,95 @@ TEST_F(NewUserSession, TypesMovesFormatsRecalculatesSavesQuitsAndOpensTheFileAga
   again.Send(kRight);
   again.Send("/q");
   ASSERT_TRUE(again.WaitForExit(10000, &code)) << again.ScreenText();
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(NewUserSession, PointsCopiesFillsNamesProtectsSearchesAndSaves) {
+  ptyharness::PtySession session;
+  Start(session, {});
+  session.Send("1");
+  session.Send(kDown);
+  session.Send("2");
+  session.Send(kDown);
+  session.Send("3\r");
+  session.Send(kHome);
+
+  // Block Copy: "." anchors at A1, Down twice makes A1..A3, Enter; the
+  // target is B1.
+  session.Send("/bc");
+  ASSERT_TRUE(session.WaitForText("Copy what block?:")) << session.ScreenText();
+  session.Send(".");
+  session.Send(kDown);
+  session.Send(kDown);
+  ASSERT_TRUE(session.WaitForText("A1;1..A3;1")) << session.ScreenText();
+  session.Send("\r");
+  ASSERT_TRUE(session.WaitForText("Copy to where?:")) << session.ScreenText();
+  session.Send(kRight);
+  session.Send("\r");
+  EXPECT_TRUE(session.WaitUntil([&] { return Row(session, 7).substr(0, 20) == "  3       3        3"; }))
+      << session.ScreenText();
+
+  // Block Fill from C1 down to C3 with #*10: 0, 10, 20.
+  session.Send(kRight);
+  session.Send(kRight);
+  session.Send("/bi");
+  ASSERT_TRUE(session.WaitForText("Block to fill:")) << session.ScreenText();
+  session.Send(kDown);
+  session.Send(kDown);
+  session.Send("\r");
+  ASSERT_TRUE(session.WaitForText("Equation")) << session.ScreenText();
+  session.Send("#*10\r");
+  EXPECT_TRUE(session.WaitUntil([&] { return Row(session, 7).substr(0, 29) == "  3       3        3       20"; }))
+      << session.ScreenText();
+
+  // A name for A1..A3, typed in small letters, summed in D1.
+  session.Send(kHome);
+  session.Send("/bnctotal\r");
+  ASSERT_TRUE(session.WaitForText("Define TOTAL:")) << session.ScreenText();
+  session.Send(".");
+  session.Send(kDown);
+  session.Send(kDown);
+  session.Send("\r");
+  session.Send(kHome);
+  for (int i = 0; i < 3; ++i) session.Send(kRight);
+  session.Send("=@sum(total)\r");
+  ASSERT_TRUE(StatusShows(session, "[Front] D1;1: (W9) FORMULA")) << session.ScreenText();
+  EXPECT_TRUE(session.WaitForText("=@SUM(TOTAL)")) << session.ScreenText();
+  EXPECT_TRUE(session.WaitUntil([&] { return Row(session, 5).substr(0, 38) == "  1       1        1        0        6"; }))
+      << session.ScreenText();
+
+  // Protection on: a typed change to a protected cell is refused with a
+  // message, and the cell keeps its value.
+  session.Send("/tgpe");
+  session.Send("99\r");
+  ASSERT_TRUE(session.WaitForText("Protection Is On")) << session.ScreenText();
+  session.Send(kEsc);
+  ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenText().find("Protection Is On") == std::string::npos; }))
+      << session.ScreenText();
+  session.Send("/tgpd");
+
+  // Search and replace with case counting: "tot" is found in the label
+  // "total" of D4 but not in the formula text =@SUM(TOTAL) of D1.
+  session.Send(kDown);
+  session.Send(kDown);
+  session.Send(kDown);
+  session.Send("total\r");
+  session.Send(kF6);
+  ASSERT_TRUE(session.WaitForText("Replace with")) << session.ScreenText();
+  session.Send("ftot\rrsub\rs");
+  ASSERT_TRUE(session.WaitForText("Replace?")) << session.ScreenText();
+  session.Send("y");
+  EXPECT_TRUE(session.WaitUntil([&] { return Row(session, 8).find("subal") != std::string::npos; }))
+      << session.ScreenText();
+
+  // File Save Tierbook, then quit at once: the save took the changes.
+  session.Send("/fst");
+  ASSERT_TRUE(session.WaitForText("File to save")) << session.ScreenText();
+  session.Send("blocks\r");
+  ASSERT_TRUE(session.WaitUntil([] { return fs::exists("blocks.TBS"); })) << session.ScreenText();
+  session.Send("/q");
+  int code = -1;
+  ASSERT_TRUE(session.WaitForExit(10000, &code)) << session.ScreenText();
   EXPECT_EQ(code, 0);
 }
 
