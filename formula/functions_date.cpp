@@ -1,9 +1,10 @@
 // Date and time functions on date serial numbers.
 #include <cmath>
 
-#include "formula/date_serial.h"
 #include "formula/evaluator.h"
 #include "formula/functions.h"
+#include "formula/guarded.h"
+#include "model/date_serial.h"
 
 namespace formula {
 
@@ -27,9 +28,52 @@ Real TimeFraction(int hour, int minute, int second) {
 
 Real NowSerial(Evaluator& e) {
   const DateTime now = e.Now();
-  long serial = 0;
-  DateSerial(now.year - 1900, now.month, now.day, serial);
+  std::int32_t serial = 0;
+  model::SerialOfDate(now.year - model::kBaseYear, now.month, now.day, serial);
   return Real::FromInt(serial) + TimeFraction(now.hour, now.minute, now.second);
+}
+
+// Year (offset from 1900, any size), month and day of any value taken as a
+// serial number: its whole part after a nudge of 1E-7, sign dropped; below
+// day 1 it is day 0 of January 1900.
+struct SerialDate {
+  double year = 0;
+  int month = 1;
+  int day = 0;
+};
+
+SerialDate SplitSerial(Real x) {
+  const double t = std::fabs(std::trunc((x + Limit1EMinus7()).ToDouble()));
+  // The cycle g = (t - 1) div 1461 and the day within it; fmod keeps that
+  // day exact (1..1461) however large t is.
+  double cycle = 0;
+  int day = 0;
+  if (t >= 1) {
+    const double r = std::fmod(t - 1, model::kDaysPerCycle);
+    day = static_cast<int>(r) + 1;
+    cycle = (t - 1 - r) / model::kDaysPerCycle;
+  }
+  const model::SplitDate split = model::SplitCycleDay(day);
+  return {4 * cycle + split.year, split.month, split.day};
+}
+
+// Hour, minute and second (which can be 60) of the time-of-day fraction.
+struct SplitTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+SplitTime SplitTimeOfDay(Real x) {
+  const Real f = real::Abs(real::Frac(x));
+  const Real hours = f * Real::FromInt(24);
+  const Real minutes = real::Frac(hours) * Real::FromInt(60);
+  const Real seconds = real::Frac(f * Real::FromInt(1440)) * Real::FromInt(60) + Real::FromDouble(0.5);
+  SplitTime s;
+  s.hour = static_cast<int>(real::Int(hours).ToDouble());
+  s.minute = static_cast<int>(real::Int(minutes).ToDouble());
+  s.second = static_cast<int>(real::Int(seconds).ToDouble());
+  return s;
 }
 
 }  // namespace
@@ -42,9 +86,9 @@ void FnDate(Evaluator& e, int) {
   const Real m = e.PopNumber();
   const Real y = e.PopNumber();
   int year = 0, month = 0, day = 0;
-  long serial = 0;
+  std::int32_t serial = 0;
   if (!SmallArgument(y, 200, year) || !SmallArgument(m, 61, month) ||
-      !SmallArgument(d, 61, day) || !DateSerial(year, month, day, serial)) {
+      !SmallArgument(d, 61, day) || !model::SerialOfDate(year, month, day, serial)) {
     return e.PushError();
   }
   e.PushNumber(Real::FromInt(serial));

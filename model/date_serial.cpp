@@ -19,8 +19,6 @@ int DaysBefore(int year, int month) {
   return kDaysBefore[IsLeapYear(year) ? 1 : 0][static_cast<std::size_t>(month)];
 }
 
-constexpr int kDaysPerCycle = 4 * 365 + 1;
-
 }  // namespace
 
 int DaysInMonth(int year, int month) {
@@ -30,36 +28,46 @@ int DaysInMonth(int year, int month) {
   return DaysBefore(year, month + 1) - DaysBefore(year, month);
 }
 
-std::int32_t DateSerial(int year, int month, int day) {
-  if (!IsMonth(month) || year < 0) {
-    return 0;
+bool SerialOfDate(int year, int month, int day, std::int32_t& serial) {
+  if (year < 0 || month < 1 || month > kMonthsPerYear + 1) {
+    return false;
   }
-  if (year == 0) {
-    return DaysBefore(year, month) + day;
+  serial = DaysBefore(year, month) + day;
+  if (year > 0) {
+    serial += 365 * year + (year - 1) / 4 + 1;
   }
-  return 365 * year + (year - 1) / 4 + day + DaysBefore(year, month) + 1;
+  return true;
 }
 
-SplitDate SplitDateSerial(std::int32_t serial) {
+std::int32_t DateSerial(int year, int month, int day) {
+  std::int32_t serial = 0;
+  return IsMonth(month) && SerialOfDate(year, month, day, serial) ? serial : 0;
+}
+
+SplitDate SplitCycleDay(int day) {
   SplitDate result;
-  if (serial < 1) {
-    return result;
-  }
-  const int cycle = (serial - 1) / kDaysPerCycle;
-  int day_of_year = serial - kDaysPerCycle * cycle;  // 1..1461 within the cycle
-  int year_in_cycle = 0;
+  int day_of_year = day;
   if (day_of_year > 366) {
     day_of_year -= 366;
-    year_in_cycle = 1 + (day_of_year - 1) / 365;
-    day_of_year -= 365 * (year_in_cycle - 1);
+    result.year = 1 + (day_of_year - 1) / 365;
+    day_of_year -= 365 * (result.year - 1);
   }
-  result.year = 4 * cycle + year_in_cycle;
   int month = 1;
   while (month < kMonthsPerYear && DaysBefore(result.year, month + 1) < day_of_year) {
     ++month;
   }
   result.month = month;
   result.day = day_of_year - DaysBefore(result.year, month);
+  return result;
+}
+
+SplitDate SplitDateSerial(std::int32_t serial) {
+  if (serial < 1) {
+    return SplitDate{};
+  }
+  const int cycle = (serial - 1) / kDaysPerCycle;
+  SplitDate result = SplitCycleDay(serial - kDaysPerCycle * cycle);  // day 1..1461 of the cycle
+  result.year += 4 * cycle;
   return result;
 }
 

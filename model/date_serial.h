@@ -22,10 +22,15 @@ constexpr bool IsLeapYear(int year) { return year % 4 == 0; }
 // Days in `month` (1..12) of `year`; 0 for a month outside 1..12.
 int DaysInMonth(int year, int month);
 
-// The serial of day `day` of `month` (1..12) of `year` (offset from 1900, at
-// least 0). The day is not checked against the month: day 0 is the last day
-// of the month before, day 32 runs into the next. The month must lie in
-// 1..12; any other month gives 0, never a read outside the month table.
+// The serial of day `day` of `month` of `year` (offset from 1900, at least
+// 0), for a month 1..13 (13 is the first month of the next year). The day
+// is not checked against the month: day 0 is the last day of the month
+// before, day 32 runs into the next. False for a negative year or a month
+// outside 1..13.
+bool SerialOfDate(int year, int month, int day, std::int32_t& serial);
+
+// SerialOfDate for a month 1..12; any other month gives 0, never a read
+// outside the month table.
 std::int32_t DateSerial(int year, int month, int day);
 
 // The inverse of DateSerial for serials from 1 on.
@@ -35,6 +40,13 @@ struct SplitDate {
   int day = 1;    // 1..31
 };
 SplitDate SplitDateSerial(std::int32_t serial);
+
+// Days in a cycle of four years, the first a leap year.
+inline constexpr int kDaysPerCycle = 4 * 365 + 1;
+
+// Day `day` (0..1461) of a four-year cycle as the year within the cycle
+// (0..3, 0 the leap year), month and day; day 0 is day 0 of January.
+SplitDate SplitCycleDay(int day);
 
 // A calendar date with the year in full, as a clock reads it.
 struct CalendarDate {

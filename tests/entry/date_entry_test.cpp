@@ -90,6 +90,21 @@ TEST(DateSerial, KnownDays) {
   EXPECT_EQ(DaysInMonth(87, 13), 0);
 }
 
+TEST(DateSerial, MonthThirteenIsJanuaryOfTheNextYear) {
+  std::int32_t serial = -1;
+  ASSERT_TRUE(SerialOfDate(87, 13, 1, serial));
+  EXPECT_EQ(serial, DateSerial(88, 1, 1));
+  ASSERT_TRUE(SerialOfDate(0, 13, 0, serial));
+  EXPECT_EQ(serial, DateSerial(0, 12, 31));
+  ASSERT_TRUE(SerialOfDate(3, 3, 0, serial));
+  EXPECT_EQ(serial, DateSerial(3, 2, 28));
+  serial = -1;
+  EXPECT_FALSE(SerialOfDate(87, 14, 1, serial));
+  EXPECT_FALSE(SerialOfDate(87, 0, 1, serial));
+  EXPECT_FALSE(SerialOfDate(-1, 1, 1, serial));
+  EXPECT_EQ(serial, -1);
+}
+
 TEST(DateSerial, SplitIsTheInverseForEveryDayOfTwoCenturies) {
   std::int32_t expected = 1;
   for (int year = 0; year < 200; ++year) {
