@@ -18,6 +18,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 
@@ -80,35 +81,70 @@ struct IndexLevel<3> {
   static constexpr int kShift = 0, kValues = 2;
 };
 
+// Bits low..high (inclusive) of a word; empty when low > high.
+constexpr std::uint64_t BitRange(int low, int high) {
+  return low > high ? 0 : (~std::uint64_t{0} >> (63 - (high - low))) << low;
+}
+
+// `pattern` (of `width` bits) repeated `times` times side by side.
+constexpr std::uint64_t Repeated(std::uint64_t pattern, int width, int times) {
+  std::uint64_t word = 0;
+  for (int i = 0; i < times; ++i) word |= pattern << (width * i);
+  return word;
+}
+
 // The children of the node at `kLevel` whose subtree starts at (b1, b2, b3),
 // in slot order, restricted to the block; `bytes` is the node (unused at
-// level 0, whose entries are the store's fixed table).
+// level 0, whose entries are the store's fixed table). Below level 0 a node
+// has at most 64 slots, and the slots inside the block are the set bits of
+// one word, the product of each axis's range of groups: they are taken in
+// ascending order, the order of the nested loops over the three groups, with
+// no loop bound to guess at every node. Always inlined, down to the
+// visitor: a visitor's running totals then stay in registers instead of
+// being read and written through its captures at every cell.
 template <int kLevel, typename Visit>
-inline void ReadLevel(model::CellStore& store, const model::Block& block, const std::uint8_t* bytes, int b1,
-                      int b2, int b3, Visit& visit) {
+[[gnu::always_inline]] inline void ReadLevel(model::CellStore& store, const model::Block& block,
+                                             const std::uint8_t* bytes, int b1, int b2, int b3, Visit& visit) {
   using L = IndexLevel<kLevel>;
   constexpr int span = 1 << L::kShift;
+  constexpr int values = L::kValues;
   const auto low = [](int base, int first) { return first > base ? (first - base) >> L::kShift : 0; };
-  const auto high = [](int base, int last) { return std::min(L::kValues - 1, (last - base) >> L::kShift); };
+  const auto high = [](int base, int last) { return std::min(values - 1, (last - base) >> L::kShift); };
   const int low1 = low(b1, block.first.axis1), high1 = high(b1, block.last.axis1);
   const int low2 = low(b2, block.first.axis2), high2 = high(b2, block.last.axis2);
   const int low3 = low(b3, block.first.axis3), high3 = high(b3, block.last.axis3);
-  for (int g1 = low1; g1 <= high1; ++g1) {
-    for (int g2 = low2; g2 <= high2; ++g2) {
-      for (int g3 = low3; g3 <= high3; ++g3) {
-        const int slot = (g1 * L::kValues + g2) * L::kValues + g3;
-        const model::RecordHandle child =
-            kLevel == 0 ? store.Level1Entry(slot) : model::ReadU32(bytes + 1 + 4 * static_cast<std::size_t>(slot));
-        if (child == model::kNoRecord) continue;
-        const int c1 = b1 + g1 * span, c2 = b2 + g2 * span, c3 = b3 + g3 * span;
-        if constexpr (kLevel == 3) {
-          visit(model::CellAddress{static_cast<std::int16_t>(c1), static_cast<std::int16_t>(c2),
-                                   static_cast<std::int16_t>(c3)},
-                child);
-        } else {
-          ReadLevel<kLevel + 1>(store, block, store.Heap().Address(child), c1, c2, c3, visit);
+  const auto child_at = [&](int slot, model::RecordHandle child) {
+    const int g1 = slot / (values * values), g2 = slot / values % values, g3 = slot % values;
+    const int c1 = b1 + g1 * span, c2 = b2 + g2 * span, c3 = b3 + g3 * span;
+    if constexpr (kLevel == 3) {
+      visit(model::CellAddress{static_cast<std::int16_t>(c1), static_cast<std::int16_t>(c2),
+                               static_cast<std::int16_t>(c3)},
+            child);
+    } else {
+      ReadLevel<kLevel + 1>(store, block, store.Heap().Address(child), c1, c2, c3, visit);
+    }
+  };
+  if constexpr (kLevel == 0) {
+    for (int g1 = low1; g1 <= high1; ++g1) {
+      for (int g2 = low2; g2 <= high2; ++g2) {
+        for (int g3 = low3; g3 <= high3; ++g3) {
+          const int slot = (g1 * values + g2) * values + g3;
+          const model::RecordHandle child = store.Level1Entry(slot);
+          if (child != model::kNoRecord) child_at(slot, child);
         }
       }
+    }
+  } else {
+    static_assert(values * values * values <= 64);
+    constexpr int plane = values * values;
+    std::uint64_t inside = BitRange(plane * low1, plane * (high1 + 1) - 1) &
+                           (BitRange(values * low2, values * (high2 + 1) - 1) * Repeated(1, plane, values)) &
+                           (BitRange(low3, high3) * Repeated(1, values, plane));
+    while (inside != 0) {
+      const int slot = std::countr_zero(inside);
+      inside &= inside - 1;
+      const model::RecordHandle child = model::ReadU32(bytes + 1 + 4 * static_cast<std::size_t>(slot));
+      if (child != model::kNoRecord) child_at(slot, child);
     }
   }
 }
@@ -116,7 +152,8 @@ inline void ReadLevel(model::CellStore& store, const model::Block& block, const 
 }  // namespace detail
 
 template <typename Visit>
-void ReadingSparseWalk(model::CellStore& store, const model::Block& block, Visit&& visit) {
+[[gnu::always_inline]] inline void ReadingSparseWalk(model::CellStore& store, const model::Block& block,
+                                                     Visit&& visit) {
   detail::ReadLevel<0>(store, block, nullptr, 0, 0, 0, visit);
 }
 

@@ -82,8 +82,11 @@ void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block&
   bool sum_failed = false;
   bool block_error = false;
   std::int64_t counted = 0;
+  // Whether records live in the pool cannot change while the walk reads.
+  const bool pooled = cells.UsesPool();
+  const model::ConventionalHeap& heap = cells.Heap();
   ReadingSparseWalk(cells, block, [&](const CellAddress&, model::RecordHandle handle) {
-    const std::uint8_t* record = cells.MapIndexedRecord(handle);
+    const std::uint8_t* record = pooled ? cells.MapIndexedRecord(handle) : heap.Address(handle);
     const std::uint8_t kind = record[kRecordKind];
     if constexpr (code == kCount) {
       counted += kind != kFormatKind ? 1 : 0;

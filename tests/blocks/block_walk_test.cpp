@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "block_fixture.h"
@@ -70,6 +71,36 @@ TEST_F(SparseWalkTest, VisitsTheBlocksCellsInKeyOrderAndTheReverse) {
     EXPECT_EQ(Walk(sheet.cells, block, WalkDirection::Ascending), expected) << Text(block.first);
     std::reverse(expected.begin(), expected.end());
     EXPECT_EQ(Walk(sheet.cells, block, WalkDirection::Descending), expected) << Text(block.first);
+  }
+}
+
+// The walk that only reads takes its slots from bit masks instead of loops
+// over the groups: the same cells and handles in the same order, for random
+// blocks over cells scattered through the whole worksheet and packed into
+// one corner of it.
+TEST_F(SparseWalkTest, TheReadingWalkVisitsWhatTheSparseWalkVisits) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> anywhere(0, model::kMaxCoordinate);
+  std::uniform_int_distribution<int> corner(0, 40);
+  for (int i = 0; i < 6000; ++i) {
+    const bool packed = i % 2 == 0;
+    const auto pick = [&] { return static_cast<std::int16_t>(packed ? corner(random) : anywhere(random)); };
+    const CellAddress a{pick(), pick(), pick()};
+    ASSERT_TRUE(sheet.cells.StoreCell(a, model::CellRecord::Number(real::Real::FromInt(i)).data()));
+  }
+  using Visit = std::pair<CellAddress, model::RecordHandle>;
+  for (int round = 0; round < 400; ++round) {
+    const bool small = round % 2 == 0;
+    const auto pick = [&] { return static_cast<std::int16_t>(small ? corner(random) : anywhere(random)); };
+    const model::Block block = formula::ClampedBlock({{pick(), pick(), pick()}, {pick(), pick(), pick()}});
+    std::vector<Visit> expected;
+    formula::SparseWalk(sheet.cells, block, WalkDirection::Ascending, [&](CellAddress a, model::RecordHandle h) {
+      expected.emplace_back(a, h);
+      return true;
+    });
+    std::vector<Visit> read;
+    formula::ReadingSparseWalk(sheet.cells, block, [&](CellAddress a, model::RecordHandle h) { read.emplace_back(a, h); });
+    ASSERT_EQ(read, expected) << Text(block.first) << ".." << Text(block.last);
   }
 }
 
