@@ -1,6 +1,8 @@
 #include "frame/modules/worksheet_file.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -145,9 +147,17 @@ void WriteCells(ByteWriter& w, model::Worksheet& worksheet, const std::optional<
   std::vector<std::pair<model::CellAddress, model::RecordHandle>> chosen;
   std::optional<model::Block> inside;
   if (block) inside = model::Normalised(*block);
+  if (!inside) chosen.reserve(worksheet.cells.NodeCounts().records);
+  std::size_t entry_bytes = 0;
   worksheet.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle h) {
-    if (!inside || model::BlockContains(*inside, a)) chosen.emplace_back(a, h);
+    if (inside && !model::BlockContains(*inside, a)) return;
+    chosen.emplace_back(a, h);
+    entry_bytes += formula::kExtractEntryHeaderSize + model::RecordSize(worksheet.cells.MapRecord(h));
   });
+  // Room for the entries and every chunk's header and closing byte (a chunk
+  // holds at least half its size in entries), so the output grows once.
+  const std::size_t chunks = entry_bytes / (formula::kExtractChunkSize / 2) + 1;
+  w.Out().reserve(w.Out().size() + 4 + entry_bytes + chunks * (formula::kExtractChunkHeaderSize + 1));
   w.U32(static_cast<std::uint32_t>(chosen.size()));
   MemoryExtractFile file(w.Out());
   formula::ExtractWriter writer(file, std::string());
@@ -347,18 +357,52 @@ void ReadCells(ByteReader& r, const std::uint8_t* origin, std::vector<SavedCell>
 
 }  // namespace
 
-std::uint32_t WorksheetChecksum(std::span<const std::uint8_t> bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
+namespace {
+
+// Table k gives the CRC of a byte followed by k zero bytes; table 0 is the
+// classic byte table.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+const CrcTables& ChecksumTables() {
+  static const CrcTables tables = [] {
+    CrcTables t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (std::size_t k = 1; k < t.size(); ++k)
+      for (std::size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
   }();
+  return tables;
+}
+
+}  // namespace
+
+std::uint32_t WorksheetChecksumByteByByte(std::span<const std::uint8_t> bytes) {
+  const auto& table = ChecksumTables()[0];
   std::uint32_t crc = 0xFFFFFFFFu;
   for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t WorksheetChecksum(std::span<const std::uint8_t> bytes) {
+  static_assert(std::endian::native == std::endian::little, "the eight bytes are read as two little-endian words");
+  const CrcTables& t = ChecksumTables();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  const std::uint8_t* p = bytes.data();
+  std::size_t n = bytes.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, p, sizeof low);
+    std::memcpy(&high, p + 4, sizeof high);
+    low ^= crc;
+    crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
+          t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+  }
+  for (; n > 0; ++p, --n) crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 

@@ -96,8 +96,12 @@ struct WorksheetFileContents {
   const std::uint8_t* Record(const SavedCell& cell) const { return bytes.data() + cell.offset; }
 };
 
-// CRC-32 (IEEE, reflected), as the header's checksum of the body.
+// CRC-32 (IEEE, reflected), as the header's checksum of the body: eight
+// bytes a step through eight tables.
 std::uint32_t WorksheetChecksum(std::span<const std::uint8_t> bytes);
+// The same checksum one byte a step through one table, what the eight-byte
+// steps are compared with.
+std::uint32_t WorksheetChecksumByteByByte(std::span<const std::uint8_t> bytes);
 
 // The whole file for the worksheet; with `block`, only the cells inside
 // it (the settings, names and extras are always written whole). The

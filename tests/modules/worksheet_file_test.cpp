@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "formula/extract_chunks.h"
 #include "model/cell_record.h"
@@ -258,6 +261,24 @@ TEST_F(FilledWorksheet, FailedSaveLeavesThePreviousFile) {
   }
   platform::SetWriteFaultHook({});
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("")), {}), 1) << "no temporary file left";
+}
+
+// The eight-byte steps against the byte steps, on random bytes of every
+// length up to a few hundred and at every start within a word; and the
+// standard check value of CRC-32.
+TEST(WorksheetChecksum, EightByteStepsGiveTheByteByByteChecksum) {
+  const std::string check = "123456789";
+  EXPECT_EQ(WorksheetChecksum(std::span(reinterpret_cast<const std::uint8_t*>(check.data()), check.size())),
+            0xCBF43926u);
+  std::mt19937 random(3);
+  std::vector<std::uint8_t> bytes(600);
+  for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
+  for (std::size_t start = 0; start < 8; ++start) {
+    for (std::size_t length = 0; start + length <= bytes.size(); length += 1 + random() % 7) {
+      const auto part = std::span<const std::uint8_t>(bytes).subspan(start, length);
+      ASSERT_EQ(WorksheetChecksum(part), WorksheetChecksumByteByByte(part)) << start << " " << length;
+    }
+  }
 }
 
 TEST(WorksheetFileName, AddsTheExtensionOnlyWhenThereIsNone) {
