@@ -55,6 +55,19 @@ bool CellStore::Walk(CellAddress address, Path& path) const {
 }
 
 bool CellStore::WalkCreating(CellAddress address, Path& path) {
+  if (lastCreatedValid_ && LeafKey(address) == LeafKey(lastCreated_.address)) {
+    path = lastCreated_;
+    path.address = address;
+    path.slots[2] = Slots(address).slots[2];
+    return true;
+  }
+  if (!WalkCreatingFromTop(address, path)) return false;
+  lastCreated_ = path;
+  lastCreatedValid_ = true;
+  return true;
+}
+
+bool CellStore::WalkCreatingFromTop(CellAddress address, Path& path) {
   path = Slots(address);
   std::uint8_t* parent = nullptr;  // null: the level-1 table
   for (std::size_t level = 0; level < 3; ++level) {
@@ -107,6 +120,7 @@ void CellStore::PruneEmptyNodes(const Path& path) {
   for (std::size_t level = 3; level-- > 0;) {
     RecordHandle node = path.nodes[level];
     if (node == kNoRecord || NodeAt(node)[kCountOffset] != 0) return;
+    lastCreatedValid_ = false;
     heap_.Free(node, level < 2 ? kBranchNodeSize : kLeafNodeSize);
     if (level == 2) ForgetLeaf(path.address);
     --(level == 0 ? counts_.level2 : level == 1 ? counts_.level3 : counts_.level4);
@@ -444,6 +458,7 @@ void CellStore::EraseAll() {
   lastFound_ = kNoRecord;
   counts_ = IndexNodeCounts{};
   ForgetAllLeaves();
+  lastCreatedValid_ = false;
 }
 
 void CellStore::ForEachCell(const std::function<void(CellAddress, RecordHandle)>& visit) const {

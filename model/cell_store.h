@@ -178,8 +178,15 @@ class CellStore {
   };
 
   static Path Slots(CellAddress address);
+  // The path WalkCreating made last, while every node on it lives: a cell
+  // stored next to the last one (the same level-4 node, as cells stored in
+  // index order mostly are) takes it with only its leaf slot changed.
+  // Dropped whenever a node is freed.
+  Path lastCreated_;
+  bool lastCreatedValid_ = false;
   bool Walk(CellAddress address, Path& path) const;
   bool WalkCreating(CellAddress address, Path& path);
+  bool WalkCreatingFromTop(CellAddress address, Path& path);
   RecordHandle LeafSlot(const Path& path) const;
   void SetLeafSlot(const Path& path, RecordHandle handle);
   void IncrementLeafCount(const Path& path);
