@@ -1,5 +1,6 @@
 #include "formula/block_ops.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,31 @@ namespace {
 using model::CellAddress;
 using model::CellKind;
 using model::CellRecord;
+
+// While a walk runs, the store reports each error number once: erasing or
+// formatting a block of protected cells under protection shows error 0
+// once, not once for every cell of the block.
+class ReportEachErrorOnce {
+ public:
+  explicit ReportEachErrorOnce(model::CellStore& cells) : cells_(cells), outer_(cells.GetErrorReport()) {
+    if (!outer_) return;
+    cells_.SetErrorReport([this](int error) {
+      if (std::find(reported_.begin(), reported_.end(), error) != reported_.end()) return;
+      reported_.push_back(error);
+      outer_(error);
+    });
+  }
+  ~ReportEachErrorOnce() {
+    if (outer_) cells_.SetErrorReport(std::move(outer_));
+  }
+  ReportEachErrorOnce(const ReportEachErrorOnce&) = delete;
+  ReportEachErrorOnce& operator=(const ReportEachErrorOnce&) = delete;
+
+ private:
+  model::CellStore& cells_;
+  model::ErrorReport outer_;
+  std::vector<int> reported_;
+};
 
 bool IsFormulaOperation(BlockOperation operation) {
   switch (operation) {
@@ -81,6 +107,7 @@ void BlockOperations::BeginWalk(const model::Block& block) {
 // ---- Sparse walk ------------------------------------------------------------
 
 bool BlockOperations::SparseWalk(const model::Block& block, std::uint16_t request) {
+  const ReportEachErrorOnce once(sheet_.cells);
   BeginWalk(block);
   const BlockOperation operation = RequestOperation(request);
   const std::uint8_t parameter = RequestParameter(request);
@@ -181,6 +208,7 @@ bool BlockOperations::SparseCopyOverlapping(const model::Block& block) {
 // ---- Dense walk -------------------------------------------------------------
 
 bool BlockOperations::DenseWalk(const model::Block& block, std::uint16_t request) {
+  const ReportEachErrorOnce once(sheet_.cells);
   BeginWalk(block);
   const BlockOperation operation = RequestOperation(request);
   const std::uint8_t parameter = RequestParameter(request);
@@ -279,6 +307,7 @@ bool BlockOperations::DenseCopyOrMoveOverlapping(const model::Block& block, bool
 // ---- Moves ------------------------------------------------------------------
 
 void BlockOperations::ReverseSparseMove(const model::Block& block) {
+  const ReportEachErrorOnce once(sheet_.cells);
   BeginWalk(block);
   formula::SparseWalk(sheet_.cells, block, WalkDirection::Descending, [&](CellAddress a, model::RecordHandle) {
     return SparseStep(BlockOperation::Move, 0, a);

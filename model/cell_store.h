@@ -71,6 +71,7 @@ class CellStore {
   CellStore& operator=(const CellStore&) = delete;
 
   void SetErrorReport(ErrorReport report) { report_ = std::move(report); }
+  const ErrorReport& GetErrorReport() const { return report_; }
 
   // The record of a cell, directly addressable (in expanded memory mapped
   // into the frame, valid until the next mapping), or the shared empty

@@ -32,7 +32,13 @@ TEST_F(BlockOpsTest, EraseKeepsFormatsAndProtectedCells) {
   EXPECT_EQ(Kind("A3"), model::CellKind::Format);
   EXPECT_EQ(Format("A3"), 0x80);
   EXPECT_EQ(Kind("A4"), model::CellKind::Number);
+  // Two protected cells stay; the walk reports the error once.
+  EXPECT_EQ(errors, (std::vector<int>{0}));
+  // The next walk reports again, and so does the store on its own.
+  ops.SparseWalk(Range("A2", "A4"), Request(BlockOperation::Erase));
   EXPECT_EQ(errors, (std::vector<int>{0, 0}));
+  sheet.cells.ClearCell(At("A4"));
+  EXPECT_EQ(errors, (std::vector<int>{0, 0, 0}));
   sheet.settings.protection = false;
   ops.SparseWalk(Range("A1", "A4"), Request(BlockOperation::EraseCells));
   EXPECT_EQ(Kind("A1"), model::CellKind::Blank);

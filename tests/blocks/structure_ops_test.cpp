@@ -173,7 +173,8 @@ TEST_F(StructureTest, EraseRowKeepsProtectedCellsAndFormats) {
   EXPECT_EQ(Kind("A3"), model::CellKind::Number);
   EXPECT_EQ(Kind("B3"), model::CellKind::Number);
   EXPECT_EQ(Kind("C3"), model::CellKind::Format);
-  EXPECT_EQ(errors, (std::vector<int>{0, 0}));
+  // Two protected cells stay; the walk reports the error once.
+  EXPECT_EQ(errors, (std::vector<int>{0}));
 }
 
 struct WidthCase {

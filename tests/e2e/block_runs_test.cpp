@@ -48,6 +48,10 @@ const KeyRun kBlockRuns[] = {
     {"erase_block_typed", "1<Enter><Down>2<Enter><Down>3<Enter>/beA1..A2<Enter>", "", false, true},
     {"erase_block_prompt", "1<Enter>/be<Down><Right>", "", true, false},
     {"erase_block_esc_stays", "1<Enter>/be<Esc><Esc>", "", true, true},
+    // Under protection a block of protected cells stays and the error shows
+    // once for the whole block: one Esc and the worksheet is back.
+    {"erase_block_protected_reports_once",
+     "1<Enter><Down>2<Enter><Down>3<Enter>/tgpe/beA1..A3<Enter><Esc>", "", true, true},
     // ---- Block Align ----
     {"align_block", "abc<Enter><Down>def<Enter><Down>5<Enter><Up><Up>/bac<Down><Down><Enter>", "", true, true},
     {"align_block_esc_stays", "abc<Enter>/bar<Esc><Esc>", "", true, true},
