@@ -53,8 +53,12 @@ void FormulaPositions::FindInLine(int line, int first1, int last1, std::vector<P
   const auto begin = positions_.begin() + lineStart_[static_cast<std::size_t>(line)];
   const auto end = begin + lineCount_[static_cast<std::size_t>(line)];
   const PackedAddress base = LineBase(line);
-  for (auto it = std::lower_bound(begin, end, base | static_cast<PackedAddress>(first1));
-       it != end && *it <= (base | static_cast<PackedAddress>(last1)); ++it) {
+  const PackedAddress low = base | static_cast<PackedAddress>(first1);
+  const PackedAddress high = base | static_cast<PackedAddress>(last1);
+  // A line whose formulas all lie on one side of the block's span (as beside
+  // a block of constants) is passed without a search.
+  if (begin[0] > high || end[-1] < low) return;
+  for (auto it = std::lower_bound(begin, end, low); it != end && *it <= high; ++it) {
     out.push_back(*it);
   }
 }

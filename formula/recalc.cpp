@@ -13,10 +13,10 @@ using model::RecordHandle;
 // Positions outside the worksheet hold no cell; a corner resolved past the
 // edge (only a damaged token stream gives one) is taken at the edge.
 CellAddress ClampToWorksheet(CellAddress a) {
-  for (int axis = 0; axis < model::kAxisCount; ++axis) {
-    a.Set(axis, std::clamp<int>(a.Get(axis), 0, model::kMaxCoordinate));
-  }
-  return a;
+  const auto clamp = [](std::int16_t c) {
+    return static_cast<std::int16_t>(std::clamp<int>(c, 0, model::kMaxCoordinate));
+  };
+  return {clamp(a.axis1), clamp(a.axis2), clamp(a.axis3)};
 }
 
 CellAddress ReadStoredAddress(const std::uint8_t* p) {

@@ -28,59 +28,7 @@ constexpr bool KindTableMatchesPredicate() {
 }
 static_assert(KindTableMatchesPredicate());
 
-std::int16_t ReadInt16(const std::uint8_t* p) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
-
-void WriteInt16(std::uint8_t* p, std::int16_t value) {
-  auto v = static_cast<std::uint16_t>(value);
-  p[0] = static_cast<std::uint8_t>(v & 0xFF);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 }  // namespace
-
-CellAddress ReadAddressBytes(const std::uint8_t* six) {
-  return CellAddress{ReadInt16(six), ReadInt16(six + 2), ReadInt16(six + 4)};
-}
-
-void WriteAddressBytes(std::uint8_t* six, CellAddress address) {
-  WriteInt16(six, address.axis1);
-  WriteInt16(six + 2, address.axis2);
-  WriteInt16(six + 4, address.axis3);
-}
-
-CellAddress ResolveAddress(CellAddress stored, CellAddress own, AbsoluteFlags flags) {
-  CellAddress result;
-  for (int axis = 0; axis < kAxisCount; ++axis) {
-    result.Set(axis, ResolveCoordinate(stored.Get(axis), own.Get(axis), (flags & AbsoluteBit(axis)) != 0));
-  }
-  return result;
-}
-
-Block Normalised(Block block) {
-  Normalise(block);
-  return block;
-}
-
-void Normalise(Block& block) {
-  for (int axis = 0; axis < kAxisCount; ++axis) {
-    int a = block.first.Get(axis);
-    int b = block.last.Get(axis);
-    if (a > b) {
-      block.first.Set(axis, b);
-      block.last.Set(axis, a);
-    }
-  }
-}
-
-bool BlockContains(const Block& block, CellAddress address) {
-  for (int axis = 0; axis < kAxisCount; ++axis) {
-    int c = address.Get(axis);
-    if (c < block.first.Get(axis) || c > block.last.Get(axis)) return false;
-  }
-  return true;
-}
 
 std::string_view KindName(std::uint8_t kind) {
   for (const auto& entry : kKindNames) {

@@ -45,8 +45,23 @@ struct CellAddress {
 };
 
 inline constexpr int kAddressBytes = 6;
-CellAddress ReadAddressBytes(const std::uint8_t* six);
-void WriteAddressBytes(std::uint8_t* six, CellAddress address);
+// Inline: the recalculation and the file code read addresses by the million.
+inline CellAddress ReadAddressBytes(const std::uint8_t* six) {
+  const auto coordinate = [six](int at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(six[at] | (six[at + 1] << 8)));
+  };
+  return CellAddress{coordinate(0), coordinate(2), coordinate(4)};
+}
+inline void WriteAddressBytes(std::uint8_t* six, CellAddress address) {
+  const auto put = [six](int at, std::int16_t value) {
+    const auto v = static_cast<std::uint16_t>(value);
+    six[at] = static_cast<std::uint8_t>(v & 0xFF);
+    six[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  };
+  put(0, address.axis1);
+  put(2, address.axis2);
+  put(4, address.axis3);
+}
 
 // View orientation, 1 to 6.
 enum class View : std::uint8_t { Front = 1, Right = 2, Top = 3, Back = 4, Left = 5, Under = 6 };
@@ -107,7 +122,13 @@ constexpr int ResolveCoordinate(int stored, int own, bool absolute) {
   int sum = stored + own;
   return sum < 0 ? sum + kAxisSize : sum;
 }
-CellAddress ResolveAddress(CellAddress stored, CellAddress own, AbsoluteFlags flags);
+constexpr CellAddress ResolveAddress(CellAddress stored, CellAddress own, AbsoluteFlags flags) {
+  CellAddress result;
+  for (int axis = 0; axis < kAxisCount; ++axis) {
+    result.Set(axis, ResolveCoordinate(stored.Get(axis), own.Get(axis), (flags & AbsoluteBit(axis)) != 0));
+  }
+  return result;
+}
 
 // Two corners, inclusive on every axis.
 struct Block {
@@ -117,10 +138,28 @@ struct Block {
 };
 
 // Orders each axis so that first <= last.
-Block Normalised(Block block);
-void Normalise(Block& block);
+constexpr void Normalise(Block& block) {
+  for (int axis = 0; axis < kAxisCount; ++axis) {
+    const int a = block.first.Get(axis);
+    const int b = block.last.Get(axis);
+    if (a > b) {
+      block.first.Set(axis, b);
+      block.last.Set(axis, a);
+    }
+  }
+}
+constexpr Block Normalised(Block block) {
+  Normalise(block);
+  return block;
+}
 // Signed comparison on each axis, first <= coordinate <= last.
-bool BlockContains(const Block& block, CellAddress address);
+constexpr bool BlockContains(const Block& block, CellAddress address) {
+  for (int axis = 0; axis < kAxisCount; ++axis) {
+    const int c = address.Get(axis);
+    if (c < block.first.Get(axis) || c > block.last.Get(axis)) return false;
+  }
+  return true;
+}
 inline bool IsSingleCell(const Block& block) { return block.first == block.last; }
 
 // Cell kinds, as stored in byte 0 of a record.
