@@ -74,7 +74,7 @@ bool PlainSumHolds(double d) {
 // (SumAsDouble). The count is kept as a whole number and added once at the
 // end (exact: counts stay far below 2^39, up to which 48-bit whole numbers
 // are exact).
-template <std::uint8_t code>
+template <std::uint8_t code, bool pooled>
 void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block& block) {
   Accumulators& acc = e.accumulators();
   double sum = acc.sum.ToDouble();
@@ -82,8 +82,6 @@ void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block&
   bool sum_failed = false;
   bool block_error = false;
   std::int64_t counted = 0;
-  // Whether records live in the pool cannot change while the walk reads.
-  const bool pooled = cells.UsesPool();
   const model::ConventionalHeap& heap = cells.Heap();
   ReadingSparseWalk(cells, block, [&](const CellAddress&, model::RecordHandle handle) {
     const std::uint8_t* record = pooled ? cells.MapIndexedRecord(handle) : heap.Address(handle);
@@ -92,7 +90,7 @@ void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block&
       counted += kind != kFormatKind ? 1 : 0;
       return;
     }
-    block_error = block_error || kind == kErrorKind;
+    block_error |= kind == kErrorKind;
     if (kind != kNumberKind && kind != kFormulaKind) return;
     const Real v = RecordValue(record);
     ++counted;
@@ -124,6 +122,14 @@ void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block&
   acc.count = acc.count + Real::FromInt(counted);
   if (sum_failed) e.sum_overflow() = true;
   if (block_error) e.SetBlockError();
+}
+
+// Whether records live in the pool cannot change while the walk reads, so
+// each walk is made for one of the two.
+template <std::uint8_t code>
+void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block& block) {
+  if (cells.UsesPool()) return GatherStoreBlock<code, true>(e, cells, block);
+  GatherStoreBlock<code, false>(e, cells, block);
 }
 
 void GatherStoreBlock(Evaluator& e, std::uint8_t code, model::CellStore& cells, const model::Block& block) {
