@@ -94,6 +94,7 @@ BENCHMARK_CAPTURE(Evaluate, reference, "=A1");
 BENCHMARK_CAPTURE(Evaluate, add_constants, "=1+2");
 BENCHMARK_CAPTURE(Evaluate, arithmetic, kArithmetic);
 BENCHMARK_CAPTURE(Evaluate, sum_100_cells, kSum);
+BENCHMARK_CAPTURE(Evaluate, count_100_cells, "=@COUNT(D1..M10)");
 BENCHMARK_CAPTURE(Evaluate, if_round, kIfRound);
 BENCHMARK_CAPTURE(Evaluate, string, kString);
 BENCHMARK_CAPTURE(Compile, arithmetic, kArithmetic);
