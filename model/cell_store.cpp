@@ -120,7 +120,9 @@ void CellStore::PruneEmptyNodes(const Path& path) {
   for (std::size_t level = 3; level-- > 0;) {
     RecordHandle node = path.nodes[level];
     if (node == kNoRecord || NodeAt(node)[kCountOffset] != 0) return;
-    lastCreatedValid_ = false;
+    // A node is freed only after every node below it, so the last created
+    // path loses a node exactly when one of its own is freed.
+    if (lastCreated_.nodes[level] == node) lastCreatedValid_ = false;
     heap_.Free(node, level < 2 ? kBranchNodeSize : kLeafNodeSize);
     if (level == 2) ForgetLeaf(path.address);
     --(level == 0 ? counts_.level2 : level == 1 ? counts_.level3 : counts_.level4);

@@ -182,7 +182,7 @@ class CellStore {
   // The path WalkCreating made last, while every node on it lives: a cell
   // stored next to the last one (the same level-4 node, as cells stored in
   // index order mostly are) takes it with only its leaf slot changed.
-  // Dropped whenever a node is freed.
+  // Dropped when a node on it is freed.
   Path lastCreated_;
   bool lastCreatedValid_ = false;
   bool Walk(CellAddress address, Path& path) const;
