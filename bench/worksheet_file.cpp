@@ -80,6 +80,8 @@ void BM_RetrieveWorksheet(benchmark::State& state) {
 
 }  // namespace
 
-// Argument 0: 1,000,000 numbers; 1: 100,000 formulas.
-BENCHMARK(BM_SaveWorksheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RetrieveWorksheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument 0: 1,000,000 numbers; 1: 100,000 formulas. Bytes per second
+// are counted against the wall clock: a save waits for the disk to take the
+// file, which its CPU time leaves out.
+BENCHMARK(BM_SaveWorksheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RetrieveWorksheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
