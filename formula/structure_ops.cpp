@@ -62,10 +62,23 @@ void StructureOperations::Erase(const model::Block& block) {
 
 // Adjusts references, then moves the block slice by slice, so that a block
 // overlapping its target moves correctly in either direction.
-void StructureOperations::Move(const model::Block& block, CellAddress target) {
+bool StructureOperations::FitsAt(const model::Block& block, CellAddress target) const {
+  const model::Block moved = MovedBlock(model::Normalised(block), target);
+  for (int axis = 0; axis < model::kAxisCount; ++axis) {
+    if (moved.last.Get(axis) > model::kMaxCoordinate) {
+      if (report_) report_(kBlockDoesNotFitError);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool StructureOperations::Move(const model::Block& block, CellAddress target) {
+  if (!FitsAt(block, target)) return false;
   ops_.SliceMove(block, target, [this](const model::Block& b, CellAddress t) {
     AdjustReferences(sheet_, b, t, stored_);
   });
+  return true;
 }
 
 // ---- Erase ------------------------------------------------------------------
@@ -153,6 +166,7 @@ void StructureOperations::MoveAlong(Axis axis, const model::Block& source, const
   CellAddress origin = model::AddressInView(view, 0, 0, page);
   if (axis == Axis::Column) origin = model::AddressInView(view, t.first.Get(Stored(Axis::Column)), 0, page);
   if (axis == Axis::Row) origin = model::AddressInView(view, 0, t.first.Get(Stored(Axis::Row)), page);
+  if (!FitsAt(from, origin)) return;
   if (axis == Axis::Page) {
     const AxisRange pages = RangeOf(from, Axis::Page);
     MoveWidthPages(pages, page - pages.first);

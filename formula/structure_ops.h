@@ -19,6 +19,8 @@ namespace formula {
 // Insert and delete are refused with the protection error while worksheet
 // protection is on.
 inline constexpr int kStructureProtectedError = 0;
+// A move whose block would pass the last column, row or page.
+inline constexpr int kBlockDoesNotFitError = 74;
 
 enum class StructureResult { Done, Refused };
 
@@ -61,8 +63,10 @@ class StructureOperations {
   // Moves the block so that its first corner lands on `target`: the
   // references into it and the stored blocks follow it, and an overlapping
   // target receives the block as it was. The block commands use it for
-  // blocks and single cells.
-  void Move(const model::Block& block, model::CellAddress target);
+  // blocks and single cells. A block that would pass the last column, row
+  // or page there is not moved at all (error 74): its cells would have
+  // nowhere to go while the references into them followed.
+  bool Move(const model::Block& block, model::CellAddress target);
 
   // n (1..512) columns or rows inserted at, or deleted from, position `at`
   // of the current page, and n pages inserted at page `at`; the cells pushed
@@ -86,6 +90,9 @@ class StructureOperations {
   void Erase(const model::Block& block);
   void CopyAlong(Axis axis, const model::Block& source, const model::Block& target);
   void MoveAlong(Axis axis, const model::Block& source, const model::Block& target);
+  // True when the block moved to `target` stays inside the worksheet;
+  // reports error 74 otherwise.
+  bool FitsAt(const model::Block& block, model::CellAddress target) const;
   StructureResult Insert(Axis axis, int at, int n);
   StructureResult Delete(Axis axis, int at, int n);
   model::Block Widened(Axis axis, const model::Block& source) const;

@@ -130,7 +130,9 @@ std::uint8_t CopyBlock(Program& program) {
         walks.targetOrigin = model::CellAddress{static_cast<std::int16_t>(a1), static_cast<std::int16_t>(a2),
                                                 static_cast<std::int16_t>(a3)};
         walks.DenseWalk(source, Request(BlockOperation::Copy));
-        if (walks.ErrorStop()) return kCommandDone;
+        // A cell that could not be stored, or Esc at the keyboard, ends
+        // the repeated copies; the copies made so far stay.
+        if (walks.ErrorStop() || program.keys.EscTyped()) return kCommandDone;
       }
     }
   }

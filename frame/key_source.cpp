@@ -76,6 +76,15 @@ bool KeySource::ReadKey(platform::KeyPair& key) {
   return true;
 }
 
+bool KeySource::EscTyped() {
+  if (!console_.KeyAvailable()) return false;
+  platform::KeyPair key;
+  if (!console_.ReadKey(key)) return false;
+  if (key == macro::kKeyEsc) return true;
+  type_ahead_.push_front(key);
+  return false;
+}
+
 bool KeySource::ReadMenuKey(std::uint8_t& code) {
   help_allowed_ = false;
   platform::KeyPair key;

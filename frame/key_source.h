@@ -75,6 +75,11 @@ class KeySource {
   // True once the input has ended for good: the run stops where it is.
   bool InputEnded() const { return input_ended_; }
 
+  // For long operations: true when the keyboard holds an Esc typed while
+  // the operation ran (it is taken). Any other key stays to be read next;
+  // keys typed ahead and played back are not looked at.
+  bool EscTyped();
+
   bool BreakRequested() const { return break_requested_; }
   void ClearBreakRequest() { break_requested_ = false; }
 

@@ -117,10 +117,15 @@ constexpr AbsoluteFlags AbsoluteBit(int axis) { return static_cast<AbsoluteFlags
 // Resolves one coordinate of a reference: an absolute coordinate is taken as
 // it is; a relative one is a difference added to the formula cell's own
 // coordinate, with 512 added when the sum is negative.
+// A relative coordinate whose sum falls outside 0..511 wraps round the
+// axis: a negative sum has 512 added, and a sum past 511 (a formula copied
+// near the last row) has 512 taken away, so that every resolved reference
+// names a cell of the worksheet.
 constexpr int ResolveCoordinate(int stored, int own, bool absolute) {
   if (absolute) return stored;
-  int sum = stored + own;
-  return sum < 0 ? sum + kAxisSize : sum;
+  const int sum = stored + own;
+  if (sum < 0) return sum + kAxisSize;
+  return sum >= kAxisSize ? sum - kAxisSize : sum;
 }
 constexpr CellAddress ResolveAddress(CellAddress stored, CellAddress own, AbsoluteFlags flags) {
   CellAddress result;

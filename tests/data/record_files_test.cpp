@@ -20,7 +20,8 @@ const std::string kHelpFile = kBin + "/TBLITE.HLP";
 // Every error number the program reports.
 constexpr std::uint16_t kReportedErrors[] = {0,  1,  2,  4,  6,  7,  8,  9,  10, 11, 13, 14, 15, 18, 21, 25,
                                              27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
-                                             44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 60, 61, 63, 65, 67, 68};
+                                             44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 60, 61, 63, 65, 67, 68,
+                                             70, 71, 72, 73, 74};
 
 std::uint64_t FileSize(const std::string& path) {
   std::vector<std::uint8_t> bytes;

@@ -86,6 +86,14 @@ const KeyRun kBlockRuns[] = {
     {"move_block_formula_keeps_outside_reference", "5<Enter><Right>=A1*2<Enter>/bm<Enter><Down><Down><Enter>", "",
      false, true},
     {"move_block_esc_second_stays", "5<Enter>/bm<Enter><Down><Esc>", "", true, true},
+    // A block that would pass the last row there is not moved: error 74,
+    // and the cells and the formula that refers into them stay as they were.
+    {"move_block_past_the_edge",
+     "1<Down>2<Down>3<Right><Right>=A3<Enter><Left><Left><Up><Up>/bm.<Down><Down><Enter><F5>A511<Enter><Enter>", "",
+     true, true},
+    // A copy near the last row: the relative reference one row down from
+    // row 512 wraps round to row 1, as one row up from row 1 gives row 512.
+    {"copy_cell_reference_wraps_at_the_edge", "=A2<Enter>/ccA512<Enter>", "", false, true},
     // ---- Block Fill and Block Modify by equation ----
     {"fill_empty_equation", "/bi<Down><Down><Enter><Enter>", "", true, true},
     {"fill_hash_down_columns", "/bi<Down><Right><Enter>#*10<Enter>", "", false, true},

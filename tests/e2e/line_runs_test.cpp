@@ -65,6 +65,9 @@ const e2e::KeyRun kLineRuns[] = {
     {"line_move_page", "1<Enter><Right>2<Enter><PgUp>=A1;1+B1;1<Enter><PgDn>/tmp<Enter><PgUp><PgUp><Enter>", "",
      false, true},
     {"line_move_column", "1<Enter><Right>=A1<Enter><Left>/tmc<Enter><Right><Right><Right><Enter>", "", false, true},
+    // Columns A..B moved to SR would pass the last column: error 74 and
+    // nothing moves, widths included.
+    {"line_move_columns_past_the_edge", "1<Right>2<Right>=B1<Enter><Home>/tmc.<Right><Enter>SR1<Enter>", "", true, true},
     // ---- column widths (B: 15 on page 1, 4 on every page) ----
     {"line_widths_retrieved", "<Right>", kWidths, true, false},
     // Three columns at B: page 1's width moves to E, the every-page width

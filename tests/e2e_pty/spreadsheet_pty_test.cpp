@@ -64,4 +64,24 @@ TEST(SpreadsheetInATerminal, LeavingGivesTheTerminalBack) {
   EXPECT_EQ(code, 0);
 }
 
+// Block Copy repeated over a large target runs for a long time; Esc at the
+// keyboard ends it after the copy under way, and the program reads keys
+// again at once.
+TEST(SpreadsheetInATerminal, EscEndsALongRepeatedCopy) {
+  ptyharness::PtySession session;
+  ASSERT_TRUE(session.Start(kProgram, {}, Options()));
+  ASSERT_TRUE(session.WaitForText("1=Help")) << session.ScreenText();
+  session.Send("1\r/bc");
+  ASSERT_TRUE(session.WaitForText("Copy what block?:")) << session.ScreenText();
+  session.Send("A1..SR512\r");
+  ASSERT_TRUE(session.WaitForText("Copy to where?:")) << session.ScreenText();
+  session.Send("A1..SR4\r");
+  ASSERT_TRUE(session.WaitForText("WAIT")) << session.ScreenText();
+  session.Send("\x1b");
+  session.Send("/");
+  EXPECT_TRUE(session.WaitForText("Cell  Block  Tierbook", 10000)) << session.ScreenText();
+  ASSERT_TRUE(session.Signal(SIGTERM));
+  EXPECT_TRUE(session.WaitForExit(10000));
+}
+
 }  // namespace

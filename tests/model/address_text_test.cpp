@@ -140,6 +140,10 @@ TEST(CellTypes, ResolvingRelativeCoordinates) {
   EXPECT_EQ(ResolveCoordinate(-3, 1, false), 510);
   EXPECT_EQ(ResolveCoordinate(-3, 5, false), 2);
   EXPECT_EQ(ResolveCoordinate(-3, 5, true), -3);
+  // A sum past the last position wraps round as a negative one does.
+  EXPECT_EQ(ResolveCoordinate(1, 511, false), 0);
+  EXPECT_EQ(ResolveCoordinate(511, 511, false), 510);
+  EXPECT_EQ(ResolveCoordinate(0, 511, false), 511);
   EXPECT_EQ(ResolveAddress({-1, 2, 7}, {0, 10, 0}, kAbsoluteAxis3), (CellAddress{511, 12, 7}));
 }
 
