@@ -8,6 +8,7 @@
 
 #include "formula/block_ops.h"
 #include "frame/commands.h"
+#include "frame/modules/command_codes.h"
 #include "frame/pointing.h"
 #include "frame/prompts.h"
 
@@ -32,12 +33,12 @@ constexpr int kEquationLength = 64;
 // The equation an empty answer stands for: each cell's substitution value.
 constexpr std::string_view kDefaultEquation = "=#";
 
-constexpr std::uint16_t kCopyCellHelpTopic = 27;
-constexpr std::uint16_t kCopyBlockHelpTopic = 41;
-constexpr std::uint16_t kMoveHelpTopic = 70;
-constexpr std::uint16_t kFillHelpTopic = 24;
-constexpr std::uint16_t kModifyHelpTopic = 23;
-constexpr std::uint16_t kValuesHelpTopic = 10;
+constexpr std::uint16_t kCopyCellHelpTopic = modules::CommandTopicOf(modules::kCopyCell);
+constexpr std::uint16_t kCopyBlockHelpTopic = modules::CommandTopicOf(modules::kCopyBlock);
+constexpr std::uint16_t kMoveHelpTopic = modules::CommandTopicOf(modules::kMoveBlock);
+constexpr std::uint16_t kFillHelpTopic = modules::CommandTopicOf(modules::kFill);
+constexpr std::uint16_t kModifyHelpTopic = modules::CommandTopicOf(modules::kModify);
+constexpr std::uint16_t kValuesHelpTopic = modules::CommandTopicOf(modules::kValues);
 
 // The two blocks of a copy or move, each pointed from the current cell;
 // false when either prompt was cancelled.

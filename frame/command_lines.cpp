@@ -7,6 +7,7 @@
 
 #include "frame/commands.h"
 #include "frame/count_prompt.h"
+#include "frame/modules/command_codes.h"
 #include "frame/pointing.h"
 
 namespace frame {
@@ -25,12 +26,12 @@ struct PointedLineCommand {
 };
 
 constexpr PointedLineCommand kCopyLines{
-    41,
+    modules::CommandTopicOf(modules::kCopyColumns),
     {"Copy which columns?:", "Copy which rows?:", "Copy which pages?:"},
     "Copy to where?:",
     {&Structure::CopyColumns, &Structure::CopyRows, &Structure::CopyPages}};
 constexpr PointedLineCommand kMoveLines{
-    70,
+    modules::CommandTopicOf(modules::kMoveColumns),
     {"Move which columns?:", "Move which rows?:", "Move which pages?:"},
     "Move to where?:",
     {&Structure::MoveColumns, &Structure::MoveRows, &Structure::MovePages}};
@@ -45,13 +46,13 @@ struct CountedLineCommand {
 };
 
 constexpr CountedLineCommand kInsertLines{
-    53,
+    modules::CommandTopicOf(modules::kInsertColumns),
     {"Insert how many columns? ", "Insert how many rows? ", "Insert how many pages? "},
     {[](Structure& s, int at, int n) { s.InsertColumns(at, n); }, [](Structure& s, int at, int n) { s.InsertRows(at, n); },
      [](Structure& s, int at, int n) { s.InsertPages(at, n); }}};
 // Deleting pages starts at the current page whatever was pointed.
 constexpr CountedLineCommand kDeleteLines{
-    54,
+    modules::CommandTopicOf(modules::kDeleteColumns),
     {"Delete how many columns? ", "Delete how many rows? ", "Delete how many pages? "},
     {[](Structure& s, int at, int n) { s.DeleteColumns(at, n); }, [](Structure& s, int at, int n) { s.DeleteRows(at, n); },
      [](Structure& s, int, int n) { s.DeletePages(n); }}};

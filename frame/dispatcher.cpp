@@ -5,73 +5,15 @@
 #include "display/grid.h"
 #include "frame/commands.h"
 #include "frame/file_menu_commands.h"
+#include "frame/modules/command_codes.h"
 #include "model/cell_record.h"
 #include "model/worksheet_settings.h"
 
 namespace frame {
 
-namespace {
+using namespace modules;  // the command groups
 
-// Command groups, as the menu items carry them.
-enum Group : std::uint8_t {
-  kNothing = 0x00,
-  kQuit = 0x01,
-  kView = 0x02,
-  kFormatCell = 0x03,
-  kDefaultFormat = 0x05,
-  kColumnWidth = 0x06,
-  kEraseCell = 0x09,
-  kEraseWorksheet = 0x0B,
-  kAlignCell = 0x0C,
-  kDefaultAlignment = 0x0E,
-  kTitles = 0x0F,
-  kModuleGroup16 = 0x16,
-  kModuleGroup1F = 0x1F,
-  kPrintClear = 0x23,
-  kPrintPending = 0x24,
-  kModuleGroup2A = 0x2A,
-  kProtectCell = 0x2F,
-  kProtection = 0x32,
-  kEraseColumn = 0x34,
-  kEraseRow = 0x3A,
-  kPageFormat = 0x3F,
-  kErasePage = 0x40,
-  kPrintClearDone = 0x55,
-  kZeroSuppression = 0x58,
-  kRecalcSettings = 0x59,
-  kModuleGroup66 = 0x66,
-  // Whole columns, rows and pages; names; setup names.
-  kCellSetup = 0x12,
-  kNames = 0x15,
-  kBlockSetup = 0x17,
-  kDefaultSetup = 0x18,
-  kCopyColumns = 0x35,
-  kMoveColumns = 0x36,
-  kInsertColumns = 0x37,
-  kDeleteColumns = 0x38,
-  kCopyRows = 0x3B,
-  kMoveRows = 0x3C,
-  kInsertRows = 0x3D,
-  kDeleteRows = 0x3E,
-  kCopyPages = 0x41,
-  kMovePages = 0x42,
-  kInsertPages = 0x43,
-  kDeletePages = 0x44,
-  // Block commands.
-  kBlockFormat = 0x04,
-  kBlockWidth = 0x07,
-  kDefaultWidth = 0x08,
-  kEraseBlock = 0x0A,
-  kAlignBlock = 0x0D,
-  kCopyCell = 0x10,
-  kMoveCell = 0x11,
-  kCopyBlock = 0x13,
-  kMoveBlock = 0x14,
-  kFillBlock = 0x28,
-  kModifyBlock = 0x29,
-  kProtectBlock = 0x30,
-  kBlockValues = 0x31,
-};
+namespace {
 
 std::uint8_t ShowView(Program& program, std::uint8_t item) {
   if (!model::IsValidView(item)) return kCommandDone;
@@ -138,15 +80,15 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kQuit: return Quit(program);
     case kView: return ShowView(program, item);
 
-    case kFormatCell: return FormatCell(program, item);
-    case kDefaultFormat: return DefaultFormat(program, item);
+    case kCellFormat: return FormatCell(program, item);
+    case kGlobalFormat: return DefaultFormat(program, item);
     case kPageFormat: return PageFormat(program, item);
     case kZeroSuppression:
       program.Settings().zeroSuppression = item == 1;
       SetModified(program);
       return kCommandDone;
 
-    case kColumnWidth: return ColumnWidth(program, item);
+    case kCellWidth: return ColumnWidth(program, item);
 
     case kEraseCell:
       program.Worksheet().cells.ClearCell(state.CurrentCell());
@@ -162,10 +104,10 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
       state.structure.ErasePage();
       return kCommandDone;
 
-    case kAlignCell: return AlignCell(program, item);
-    case kDefaultAlignment: return DefaultAlignment(program, item);
+    case kCellAlign: return AlignCell(program, item);
+    case kDefaultLabel: return DefaultAlignment(program, item);
 
-    case kProtectCell: return ProtectCell(program, item);
+    case kCellProtection: return ProtectCell(program, item);
     case kProtection: return Protection(program, item);
 
     case kRecalcSettings: return RecalcSettings(program, item);
@@ -188,11 +130,11 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kModuleGroup2A:
       if (entries.group2a_dialog && entries.group2a_dialog() && entries.group2a_action) entries.group2a_action();
       return kCommandDone;
-    case kRetrieveGroup:
-    case kCombineGroup:
-    case kSaveGroup:
-    case kNewDirectoryGroup:
-    case kFileListGroup:
+    case kRetrieve:
+    case kCombine:
+    case kSave:
+    case kDirectory:
+    case kFileList:
       return RunFileCommand(program, code);
     case kModuleGroup66:
       if (entries.group66) entries.group66(item);
@@ -222,15 +164,15 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kBlockWidth: return BlockWidth(program, item);
     case kDefaultWidth: return DefaultWidth(program);
     case kEraseBlock: return EraseBlock(program, item);
-    case kAlignBlock: return AlignBlock(program, item);
+    case kBlockAlign: return AlignBlock(program, item);
     case kCopyCell: return CopyCell(program);
     case kMoveCell: return MoveCell(program);
     case kCopyBlock: return CopyBlock(program);
     case kMoveBlock: return MoveBlock(program);
-    case kFillBlock: return FillBlock(program);
-    case kModifyBlock: return ModifyBlock(program);
-    case kProtectBlock: return ProtectBlock(program, item);
-    case kBlockValues: return BlockValues(program);
+    case kFill: return FillBlock(program);
+    case kModify: return ModifyBlock(program);
+    case kBlockProtection: return ProtectBlock(program, item);
+    case kValues: return BlockValues(program);
 
     // Groups that no case names do nothing.
     default: return kCommandDone;

@@ -4,6 +4,7 @@
 #include "formula/recalc.h"
 #include "frame/commands.h"
 #include "frame/dispatcher.h"
+#include "frame/modules/command_codes.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/file_picker.h"
 #include "frame/modules/search_dialog.h"
@@ -114,23 +115,23 @@ std::uint8_t RunFileCommand(Program& program, std::uint16_t code) {
   const std::uint8_t item = CommandItem(code);
   std::string name;
   switch (CommandGroup(code)) {
-    case kRetrieveGroup:
+    case modules::kRetrieve:
       state.SetHelpTopic(kFileHelpTopic);
       if (AskFileName(program, kRetrievePrompt, "", kWorksheetMask, name)) return kStayInMenu;
       if (entries.retrieve) entries.retrieve(name, modules::kRetrieveCommand);
       return kCommandDone;
-    case kCombineGroup:
+    case modules::kCombine:
       state.SetHelpTopic(kCombineHelpTopic);
       if (AskFileName(program, kCombinePrompt, "", kWorksheetMask, name)) return kStayInMenu;
       if (entries.combine) entries.combine(name, item);
       return kCommandDone;
-    case kSaveGroup:
+    case modules::kSave:
       state.SetHelpTopic(kFileHelpTopic);
       return SaveCommand(program, item);
-    case kNewDirectoryGroup:
+    case modules::kDirectory:
       state.SetHelpTopic(kDirectoryHelpTopic);
       return NewDirectoryCommand(program);
-    case kFileListGroup:
+    case modules::kFileList:
       state.SetHelpTopic(kDirectoryHelpTopic);
       return FileList(program, modules::kRetrieveCommand) ? kStayInMenu : kCommandDone;
     default:

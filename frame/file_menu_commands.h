@@ -9,24 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include "frame/modules/command_codes.h"
 #include "frame/program.h"
 
 namespace frame {
 
-// The command groups, as the menu items carry them.
-inline constexpr std::uint8_t kRetrieveGroup = 0x19;
-inline constexpr std::uint8_t kSaveGroup = 0x1A;
-inline constexpr std::uint8_t kNewDirectoryGroup = 0x1B;
-inline constexpr std::uint8_t kFileListGroup = 0x1C;
-inline constexpr std::uint8_t kCombineGroup = 0x57;
 // Items of the save group.
 inline constexpr std::uint8_t kSaveWorksheet = 0;
 inline constexpr std::uint8_t kSaveBlock = 1;
 
-inline constexpr std::uint16_t kFileHelpTopic = 42;
+inline constexpr std::uint16_t kFileHelpTopic = modules::CommandTopicOf(modules::kRetrieve);
 inline constexpr std::uint16_t kSearchHelpTopic = 84;
-inline constexpr std::uint16_t kCombineHelpTopic = 73;
-inline constexpr std::uint16_t kDirectoryHelpTopic = 7;
+inline constexpr std::uint16_t kCombineHelpTopic = modules::CommandTopicOf(modules::kCombine);
+inline constexpr std::uint16_t kDirectoryHelpTopic = modules::CommandTopicOf(modules::kDirectory);
 
 inline constexpr int kFileNameLength = 64;
 inline constexpr int kMaskLength = 12;

@@ -9,6 +9,7 @@
 #include "frame/dispatcher.h"
 #include "frame/file_keys.h"
 #include "frame/line_editor.h"
+#include "frame/modules/command_codes.h"
 #include "frame/modules/menu_tree.h"
 #include "frame/pointer_movement.h"
 #include "frame/prompts.h"
@@ -40,7 +41,6 @@ constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 13> kRecalcGroups{{
     {0x09, 0x0A}, {0x10, 0x11}, {0x13, 0x14}, {0x16, 0x16}, {0x1D, 0x1E}, {0x28, 0x2A}, {0x34, 0x38},
     {0x3A, 0x3E}, {0x40, 0x44}, {0x49, 0x49}, {0x57, 0x57}, {0x61, 0x64}, {0x68, 0x68},
 }};
-constexpr std::uint8_t kRecalcSettingsGroup = 0x59;
 
 constexpr bool IsFunctionKey(platform::KeyPair key) {
   return key.extended && ((key.code >= 0x3B && key.code <= 0x44) || (key.code >= 0x5E && key.code <= 0x67));
@@ -194,7 +194,7 @@ void RunMainMenu(Program& program) {
   const std::uint8_t group = CommandGroup(static_cast<std::uint16_t>(value & 0xFFFF));
   if (RecalculatesAfter(group)) {
     FullRecalculation(program);
-  } else if (group == kRecalcSettingsGroup && state.worksheet.settings.autoRecalc &&
+  } else if (group == modules::kRecalcSettings && state.worksheet.settings.autoRecalc &&
              state.worksheet.settings.recalcPending) {
     FullRecalculation(program);
   }

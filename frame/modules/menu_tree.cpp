@@ -5,6 +5,7 @@
 #include <cassert>
 #include <functional>
 
+#include "frame/modules/command_codes.h"
 #include "frame/modules/file_commands.h"
 #include "ui/text_utils.h"
 
@@ -67,84 +68,6 @@ enum MenuTopic : std::uint16_t {
   kTopicProtection,
 };
 
-// The help topics that the commands of a group set themselves.
-struct CommandTopic {
-  std::uint8_t group;
-  std::uint16_t topic;
-};
-constexpr std::array<CommandTopic, 24> kCommandTopics{{
-    {0x10, 27}, {0x11, 70}, {0x13, 41}, {0x14, 70}, {0x35, 41}, {0x3B, 41}, {0x41, 41}, {0x36, 70},
-    {0x3C, 70}, {0x42, 70}, {0x37, 53}, {0x3D, 53}, {0x43, 53}, {0x38, 54}, {0x3E, 54}, {0x44, 54},
-    {0x19, 42}, {0x1A, 42}, {0x57, 73}, {0x1B, 7},  {0x1C, 7},  {0x28, 24}, {0x29, 23}, {0x31, 10},
-}};
-
-std::uint16_t CommandTopicOf(std::uint8_t group) {
-  for (const CommandTopic& entry : kCommandTopics) {
-    if (entry.group == group) return entry.topic;
-  }
-  return 0;
-}
-
-// Command groups the tree uses.
-enum Group : std::uint8_t {
-  kNothing = 0x00,
-  kQuit = 0x01,
-  kView = 0x02,
-  kCellFormat = 0x03,
-  kBlockFormat = 0x04,
-  kGlobalFormat = 0x05,
-  kCellWidth = 0x06,
-  kBlockWidth = 0x07,
-  kDefaultWidth = 0x08,
-  kEraseCell = 0x09,
-  kEraseBlock = 0x0A,
-  kEraseWorksheet = 0x0B,
-  kCellAlign = 0x0C,
-  kBlockAlign = 0x0D,
-  kDefaultLabel = 0x0E,
-  kTitles = 0x0F,
-  kCopyCell = 0x10,
-  kMoveCell = 0x11,
-  kCellSetup = 0x12,
-  kCopyBlock = 0x13,
-  kMoveBlock = 0x14,
-  kNames = 0x15,
-  kBlockSetup = 0x17,
-  kDefaultSetup = 0x18,
-  kRetrieve = 0x19,
-  kSave = 0x1A,
-  kDirectory = 0x1B,
-  kFileList = 0x1C,
-  kFill = 0x28,
-  kModify = 0x29,
-  kCellProtection = 0x2F,
-  kBlockProtection = 0x30,
-  kValues = 0x31,
-  kProtection = 0x32,
-  kEraseColumn = 0x34,
-  kCopyColumns = 0x35,
-  kMoveColumns = 0x36,
-  kInsertColumns = 0x37,
-  kDeleteColumns = 0x38,
-  kEraseRow = 0x3A,
-  kCopyRows = 0x3B,
-  kMoveRows = 0x3C,
-  kInsertRows = 0x3D,
-  kDeleteRows = 0x3E,
-  kPageFormat = 0x3F,
-  kErasePage = 0x40,
-  kCopyPages = 0x41,
-  kMovePages = 0x42,
-  kInsertPages = 0x43,
-  kDeletePages = 0x44,
-  kCombine = 0x57,
-  kZeroSuppression = 0x58,
-  kRecalcSettings = 0x59,
-};
-
-constexpr std::uint16_t Code(std::uint8_t group, std::uint8_t item = 0) {
-  return static_cast<std::uint16_t>((group << 8) | item);
-}
 
 // ---------------------------------------------------------------------------
 // The layout: one node per item, sub-menus as children.
@@ -170,7 +93,7 @@ Node SubMenu(std::string_view label, char pick, std::string_view description, st
 // The format words; `reset` offers the code that takes the format away.
 Node FormatMenu(std::string_view label, char pick, std::string_view description, std::uint8_t group,
                 std::uint16_t topic, bool reset) {
-  auto code = [group](int format) { return Code(group, static_cast<std::uint8_t>(format)); };
+  auto code = [group](int format) { return CommandCode(group, static_cast<std::uint8_t>(format)); };
   std::vector<Node> words;
   if (reset) words.push_back(Command("Reset", 'R', "Reset to the global (or page) format", code(0), kTopicFormatReset));
   words.push_back(SubMenu("Fixed", 'F', "Fixed decimal places", kTopicFormatFixed,
@@ -203,18 +126,18 @@ Node FormatMenu(std::string_view label, char pick, std::string_view description,
 Node AlignMenu(std::string_view label, char pick, std::string_view description, std::uint8_t group,
                std::uint16_t topic) {
   return SubMenu(label, pick, description, topic,
-                 {Command("Left", 'L', "Left justify text", Code(group, 0)),
-                  Command("Right", 'R', "Right justify text", Code(group, 1)),
-                  Command("Center", 'C', "Center text", Code(group, 2))});
+                 {Command("Left", 'L', "Left justify text", CommandCode(group, 0)),
+                  Command("Right", 'R', "Right justify text", CommandCode(group, 1)),
+                  Command("Center", 'C', "Center text", CommandCode(group, 2))});
 }
 
 // Width entries: item 1 this page, 2 every page, 0 and 4 take them away.
 Node WidthMenu(std::uint8_t group, std::uint16_t topic, std::string_view description, std::string_view set,
                std::string_view reset, std::string_view every, std::string_view clear) {
   return SubMenu("Width", 'W', description, topic,
-                 {Command("Set", 'S', set, Code(group, 1)), Command("Reset", 'R', reset, Code(group, 0)),
-                  Command("Every page", 'E', every, Code(group, 2)),
-                  Command("Clear every page", 'C', clear, Code(group, 4))});
+                 {Command("Set", 'S', set, CommandCode(group, 1)), Command("Reset", 'R', reset, CommandCode(group, 0)),
+                  Command("Every page", 'E', every, CommandCode(group, 2)),
+                  Command("Clear every page", 'C', clear, CommandCode(group, 4))});
 }
 
 Node CellMenu() {
@@ -222,17 +145,17 @@ Node CellMenu() {
       "Cell", 'C', "Single cell commands", kTopicCellMenu,
       {FormatMenu("Format", 'F', "Format of this cell", kCellFormat, kTopicCellFormat, true),
        AlignMenu("Align", 'A', "Alignment of the label in this cell", kCellAlign, kTopicCellAlign),
-       Command("Erase", 'E', "Erase the cell", Code(kEraseCell), kTopicEraseCell),
-       Command("Copy", 'C', "Copy this cell", Code(kCopyCell)),
-       Command("Move", 'M', "Move this cell", Code(kMoveCell)),
+       Command("Erase", 'E', "Erase the cell", CommandCode(kEraseCell), kTopicEraseCell),
+       Command("Copy", 'C', "Copy this cell", CommandCode(kCopyCell)),
+       Command("Move", 'M', "Move this cell", CommandCode(kMoveCell)),
        SubMenu("Protection", 'P', "Protection of this cell", kTopicCellProtection,
-               {Command("Protect", 'P', "No changes to this cell while protection is on", Code(kCellProtection, 0)),
+               {Command("Protect", 'P', "No changes to this cell while protection is on", CommandCode(kCellProtection, 0)),
                 Command("Unprotect", 'U', "Allow changes to this cell while protection is on",
-                        Code(kCellProtection, 1))}),
+                        CommandCode(kCellProtection, 1))}),
        WidthMenu(kCellWidth, kTopicCellWidth, "Width of this column", "Width of this column on this page",
                  "Default width for this column on this page", "Width of this column on every page",
                  "Remove the width this column has on every page"),
-       Command("Setup", 'S', "Printer setup name of this cell", Code(kCellSetup), kTopicCellSetup)});
+       Command("Setup", 'S', "Printer setup name of this cell", CommandCode(kCellSetup), kTopicCellSetup)});
 }
 
 Node BlockMenu() {
@@ -240,26 +163,26 @@ Node BlockMenu() {
       "Block", 'B', "Commands on a block of cells", kTopicBlockMenu,
       {FormatMenu("Format", 'F', "Format of a block of cells", kBlockFormat, kTopicBlockFormat, true),
        AlignMenu("Align", 'A', "Alignment of the labels in a block", kBlockAlign, kTopicBlockAlign),
-       Command("Erase", 'E', "Erase a block of cells", Code(kEraseBlock), kTopicEraseBlock),
-       Command("Copy", 'C', "Copy a block of cells", Code(kCopyBlock)),
-       Command("Move", 'M', "Move a block of cells", Code(kMoveBlock)),
-       Command("Fill", 'I', "Fill every cell of a block with an equation", Code(kFill)),
-       Command("Modify", 'O', "Change the cells of a block by an equation", Code(kModify)),
-       Command("Values", 'V', "Replace the formulas of a block by their values", Code(kValues)),
+       Command("Erase", 'E', "Erase a block of cells", CommandCode(kEraseBlock), kTopicEraseBlock),
+       Command("Copy", 'C', "Copy a block of cells", CommandCode(kCopyBlock)),
+       Command("Move", 'M', "Move a block of cells", CommandCode(kMoveBlock)),
+       Command("Fill", 'I', "Fill every cell of a block with an equation", CommandCode(kFill)),
+       Command("Modify", 'O', "Change the cells of a block by an equation", CommandCode(kModify)),
+       Command("Values", 'V', "Replace the formulas of a block by their values", CommandCode(kValues)),
        SubMenu("Protection", 'P', "Protection of a block of cells", kTopicBlockProtection,
-               {Command("Protect", 'P', "No changes to the block while protection is on", Code(kBlockProtection, 0)),
+               {Command("Protect", 'P', "No changes to the block while protection is on", CommandCode(kBlockProtection, 0)),
                 Command("Unprotect", 'U', "Allow changes to the block while protection is on",
-                        Code(kBlockProtection, 1))}),
+                        CommandCode(kBlockProtection, 1))}),
        WidthMenu(kBlockWidth, kTopicBlockWidth, "Width of the columns of a block",
                  "Width of the block's columns on its pages", "Default width for the block's columns",
                  "Width of the block's columns on every page",
                  "Remove the width the block's columns have on every page"),
-       Command("Setup", 'S', "Printer setup name of a block of cells", Code(kBlockSetup), kTopicBlockSetup),
+       Command("Setup", 'S', "Printer setup name of a block of cells", CommandCode(kBlockSetup), kTopicBlockSetup),
        SubMenu("Names", 'N', "Names of blocks", kTopicNames,
-               {Command("Create", 'C', "Give a block a name", Code(kNames, 0)),
-                Command("Delete", 'D', "Delete a name", Code(kNames, 1)),
-                Command("Reset", 'R', "Delete every name", Code(kNames, 2)),
-                Command("List", 'L', "Show the names", Code(kNames, 3))})});
+               {Command("Create", 'C', "Give a block a name", CommandCode(kNames, 0)),
+                Command("Delete", 'D', "Delete a name", CommandCode(kNames, 1)),
+                Command("Reset", 'R', "Delete every name", CommandCode(kNames, 2)),
+                Command("List", 'L', "Show the names", CommandCode(kNames, 3))})});
 }
 
 // Insert, delete, copy, move or erase of whole columns, rows and pages.
@@ -267,9 +190,9 @@ Node LinesMenu(std::string_view label, char pick, std::string_view description, 
                std::array<std::uint8_t, 3> groups, std::array<std::string_view, 3> descriptions,
                std::uint16_t item_topic = 0) {
   return SubMenu(label, pick, description, topic,
-                 {Command("Column", 'C', descriptions[0], Code(groups[0]), item_topic),
-                  Command("Row", 'R', descriptions[1], Code(groups[1]), item_topic),
-                  Command("Page", 'P', descriptions[2], Code(groups[2]), item_topic)});
+                 {Command("Column", 'C', descriptions[0], CommandCode(groups[0]), item_topic),
+                  Command("Row", 'R', descriptions[1], CommandCode(groups[1]), item_topic),
+                  Command("Page", 'P', descriptions[2], CommandCode(groups[2]), item_topic)});
 }
 
 Node TierbookMenu() {
@@ -277,17 +200,17 @@ Node TierbookMenu() {
                          {kEraseColumn, kEraseRow, kErasePage},
                          {"Erase the column", "Erase the row", "Erase the page"}, kTopicEraseLines);
   erase.children.push_back(SubMenu("Tierbook", 'T', "Erase spreadsheet from memory", kTopicEraseTierbook,
-                                   {Command("No", 'N', "Don't erase spreadsheet", Code(kNothing)),
-                                    Command("Yes", 'Y', "Erase spreadsheet from memory", Code(kEraseWorksheet))}));
+                                   {Command("No", 'N', "Don't erase spreadsheet", CommandCode(kNothing)),
+                                    Command("Yes", 'Y', "Erase spreadsheet from memory", CommandCode(kEraseWorksheet))}));
   return SubMenu(
       "Tierbook", 'T', "Commands on the whole Tierbook", kTopicTierbookMenu,
       {SubMenu("View", 'V', "Side of the Tierbook to look at", kTopicView,
-               {Command("Front", 'F', "Front of Tierbook", Code(kView, 1)),
-                Command("Right", 'R', "Right side of Tierbook", Code(kView, 2)),
-                Command("Top", 'T', "Top of Tierbook", Code(kView, 3)),
-                Command("Back", 'B', "Back side of Tierbook", Code(kView, 4)),
-                Command("Left", 'L', "Left side of Tierbook", Code(kView, 5)),
-                Command("Under", 'U', "Bottom of Tierbook", Code(kView, 6))}),
+               {Command("Front", 'F', "Front of Tierbook", CommandCode(kView, 1)),
+                Command("Right", 'R', "Right side of Tierbook", CommandCode(kView, 2)),
+                Command("Top", 'T', "Top of Tierbook", CommandCode(kView, 3)),
+                Command("Back", 'B', "Back side of Tierbook", CommandCode(kView, 4)),
+                Command("Left", 'L', "Left side of Tierbook", CommandCode(kView, 5)),
+                Command("Under", 'U', "Bottom of Tierbook", CommandCode(kView, 6))}),
        LinesMenu("Insert", 'I', "Insert columns, rows or pages", kTopicInsertMenu,
                  {kInsertColumns, kInsertRows, kInsertPages},
                  {"Insert columns before this one", "Insert rows before this one", "Insert pages before this one"}),
@@ -303,36 +226,36 @@ Node TierbookMenu() {
        SubMenu("Global", 'G', "Settings of the whole Tierbook", kTopicGlobalMenu,
                {FormatMenu("Format", 'F', "Default format of the Tierbook", kGlobalFormat, kTopicGlobalFormat, false),
                 AlignMenu("Label", 'L', "Alignment of new labels", kDefaultLabel, kTopicDefaultLabel),
-                Command("Width", 'W', "Default column width", Code(kDefaultWidth), kTopicDefaultWidth),
+                Command("Width", 'W', "Default column width", CommandCode(kDefaultWidth), kTopicDefaultWidth),
                 SubMenu("Zero", 'Z', "Show cells whose value is zero as blank", kTopicZero,
-                        {Command("No", 'N', "Show zeros", Code(kZeroSuppression, 0)),
-                         Command("Yes", 'Y', "Show cells whose value is zero as blank", Code(kZeroSuppression, 1))}),
-                Command("Setup", 'S', "Default printer setup name", Code(kDefaultSetup), kTopicDefaultSetup),
+                        {Command("No", 'N', "Show zeros", CommandCode(kZeroSuppression, 0)),
+                         Command("Yes", 'Y', "Show cells whose value is zero as blank", CommandCode(kZeroSuppression, 1))}),
+                Command("Setup", 'S', "Default printer setup name", CommandCode(kDefaultSetup), kTopicDefaultSetup),
                 SubMenu("Recalc", 'R', "Recalculation", kTopicRecalc,
-                        {Command("Auto", 'A', "Recalculate after every change", Code(kRecalcSettings, 0)),
-                         Command("Manual", 'M', "Recalculate with F9 only", Code(kRecalcSettings, 1)),
-                         Command("Block", 'B', "Recalculate a block only", Code(kRecalcSettings, 2)),
-                         Command("Whole", 'W', "Recalculate the whole Tierbook", Code(kRecalcSettings, 3))}),
+                        {Command("Auto", 'A', "Recalculate after every change", CommandCode(kRecalcSettings, 0)),
+                         Command("Manual", 'M', "Recalculate with F9 only", CommandCode(kRecalcSettings, 1)),
+                         Command("Block", 'B', "Recalculate a block only", CommandCode(kRecalcSettings, 2)),
+                         Command("Whole", 'W', "Recalculate the whole Tierbook", CommandCode(kRecalcSettings, 3))}),
                 SubMenu("Protection", 'P', "Protection of the Tierbook", kTopicProtection,
                         {Command("Enable", 'E', "Protection on: only unprotected cells change",
-                                 Code(kProtection, 1)),
-                         Command("Disable", 'D', "Protection off", Code(kProtection, 0))})}),
+                                 CommandCode(kProtection, 1)),
+                         Command("Disable", 'D', "Protection off", CommandCode(kProtection, 0))})}),
        FormatMenu("Page", 'P', "Format of the current page", kPageFormat, kTopicPageFormat, true),
-       Command("Titles", 'T', "Hold or release the titles of this view", Code(kTitles), kTopicTitles)});
+       Command("Titles", 'T', "Hold or release the titles of this view", CommandCode(kTitles), kTopicTitles)});
 }
 
 Node FileMenu() {
   return SubMenu(
       "File", 'F', "Retrieve, save and combine Tierbook files", kTopicFileMenu,
-      {Command("Retrieve", 'R', "Replace the Tierbook by a file", Code(kRetrieve)),
+      {Command("Retrieve", 'R', "Replace the Tierbook by a file", CommandCode(kRetrieve)),
        SubMenu("Save", 'S', "Save the Tierbook or a block of it", CommandTopicOf(kSave),
-               {Command("Tierbook", 'T', "Save the whole Tierbook", Code(kSave, 0)),
-                Command("Block", 'B', "Save a block of cells", Code(kSave, 1))}),
+               {Command("Tierbook", 'T', "Save the whole Tierbook", CommandCode(kSave, 0)),
+                Command("Block", 'B', "Save a block of cells", CommandCode(kSave, 1))}),
        SubMenu("Combine", 'C', "Copy cells of a file in at the cell pointer", CommandTopicOf(kCombine),
-               {Command("All", 'A', "Combine in the entire file", Code(kCombine, static_cast<std::uint8_t>(kCombineEntireFile))),
-                Command("Part", 'P', "Combine in a block from the file", Code(kCombine, static_cast<std::uint8_t>(kCombineBlock)))}),
-       Command("Directory", 'D', "Change the current directory", Code(kDirectory)),
-       Command("List", 'L', "List files: F2 retrieve, F3 combine, F7 details", Code(kFileList))});
+               {Command("All", 'A', "Combine in the entire file", CommandCode(kCombine, static_cast<std::uint8_t>(kCombineEntireFile))),
+                Command("Part", 'P', "Combine in a block from the file", CommandCode(kCombine, static_cast<std::uint8_t>(kCombineBlock)))}),
+       Command("Directory", 'D', "Change the current directory", CommandCode(kDirectory)),
+       Command("List", 'L', "List files: F2 retrieve, F3 combine, F7 details", CommandCode(kFileList))});
 }
 
 // The root items whose commands come later, with their notes.
@@ -352,10 +275,10 @@ const std::vector<Node>& Layout() {
       BlockMenu(),
       TierbookMenu(),
       FileMenu(),
-      Command("Print", 'P', "Print a block of the Tierbook (comes later)", Code(kNothing), kTopicPrintLater),
-      Command("Graph", 'G', "Graphs of the Tierbook (comes later)", Code(kNothing), kTopicGraphLater),
-      Command("Data", 'D', "Sort and query the Tierbook (comes later)", Code(kNothing), kTopicDataLater),
-      Command("Quit", 'Q', "Exit from Tablion Lite", Code(kQuit), kTopicQuit),
+      Command("Print", 'P', "Print a block of the Tierbook (comes later)", CommandCode(kNothing), kTopicPrintLater),
+      Command("Graph", 'G', "Graphs of the Tierbook (comes later)", CommandCode(kNothing), kTopicGraphLater),
+      Command("Data", 'D', "Sort and query the Tierbook (comes later)", CommandCode(kNothing), kTopicDataLater),
+      Command("Quit", 'Q', "Exit from Tablion Lite", CommandCode(kQuit), kTopicQuit),
   };
   return root;
 }
@@ -513,7 +436,7 @@ std::vector<MenuTreeEntry> MenuTreeEntries() {
 }
 
 std::string_view ComingLaterNote(std::uint32_t value) {
-  if (MenuItemCode(value) != Code(kNothing)) return {};
+  if (MenuItemCode(value) != CommandCode(kNothing)) return {};
   for (const LaterItem& item : kLaterItems) {
     if (item.topic == MenuItemTopic(value)) return item.note;
   }
