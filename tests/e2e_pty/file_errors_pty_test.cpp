@@ -13,15 +13,17 @@
 #include <string>
 
 #include "tests/e2e/run_program.h"
+#include "tests/e2e_pty/terminal_program.h"
 #include "tests/pty/pty_session.h"
 
 namespace {
 
+using terminal::kProgram;
+using terminal::kF7;
+using terminal::kF8;
+
 namespace fs = std::filesystem;
 
-const std::string kProgram = std::string(TBLITE_BIN_DIR) + "/tblite";
-constexpr const char* kF7 = "\x1b[18~";
-constexpr const char* kF8 = "\x1b[19~";
 // The last line of every error box.
 constexpr const char* kPressEsc = "Press ESC to continue";
 
@@ -36,7 +38,7 @@ class FileErrors : public testing::Test {
     folder_ = fs::temp_directory_path() / ("tblite_pty_files_" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    options_.environment = {{"TBLITE_NOW", "2026-12-22T12:00:00"}};
+    options_ = terminal::ClockFixedOptions();
   }
   void TearDown() override {
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);

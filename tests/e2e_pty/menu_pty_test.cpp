@@ -10,17 +10,17 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e_pty/terminal_program.h"
 #include "tests/pty/pty_session.h"
 
 namespace {
 
+using terminal::kProgram;
+using terminal::kDown;
+using terminal::kRight;
+using terminal::kEsc;
+
 namespace fs = std::filesystem;
-
-const std::string kProgram = std::string(TBLITE_BIN_DIR) + "/tblite";
-
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kEsc = "\x1b";
 
 fs::path Golden(const std::string& name) {
   return fs::path(TBLITE_SOURCE_DIR) / "tests" / "e2e" / "golden" / (name + ".screen");
@@ -41,8 +41,7 @@ class MenuInATerminal : public testing::Test {
     fs::create_directories(folder_);
     previous_ = fs::current_path();
     fs::current_path(folder_);
-    ptyharness::PtyOptions options;
-    options.environment = {{"TBLITE_NOW", "2026-12-22T12:00:00"}};
+    const ptyharness::PtyOptions options = terminal::ClockFixedOptions();
     ASSERT_TRUE(session_.Start(kProgram, {}, options));
     ASSERT_TRUE(session_.WaitForText("1=Help 2=Edit")) << session_.ScreenText();
   }

@@ -11,26 +11,26 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e_pty/terminal_program.h"
 #include "tests/pty/pty_session.h"
 
 namespace {
 
+using terminal::kProgram;
+using terminal::kUp;
+using terminal::kDown;
+using terminal::kRight;
+using terminal::kHome;
+using terminal::kEnd;
+using terminal::kPgUp;
+using terminal::kPgDn;
+using terminal::kEsc;
+using terminal::kF2;
+using terminal::kF6;
+using terminal::kF8;
+using terminal::kF9;
+
 namespace fs = std::filesystem;
-
-const std::string kProgram = std::string(TBLITE_BIN_DIR) + "/tblite";
-
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kUp = "\x1b[A";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kEnd = "\x1b[F";
-constexpr const char* kHome = "\x1b[H";
-constexpr const char* kPgUp = "\x1b[5~";
-constexpr const char* kPgDn = "\x1b[6~";
-constexpr const char* kF2 = "\x1bOQ";
-constexpr const char* kF8 = "\x1b[19~";
-constexpr const char* kF9 = "\x1b[20~";
-constexpr const char* kF6 = "\x1b[17~";
-constexpr const char* kEsc = "\x1b";
 
 class NewUserSession : public testing::Test {
  protected:
@@ -47,8 +47,7 @@ class NewUserSession : public testing::Test {
   }
 
   void Start(ptyharness::PtySession& session, const std::vector<std::string>& arguments) {
-    ptyharness::PtyOptions options;
-    options.environment = {{"TBLITE_NOW", "2026-12-22T12:00:00"}};
+    const ptyharness::PtyOptions options = terminal::ClockFixedOptions();
     ASSERT_TRUE(session.Start(kProgram, arguments, options));
     ASSERT_TRUE(session.WaitForText("1=Help 2=Edit")) << session.ScreenText();
   }

@@ -3,23 +3,18 @@
 #include <csignal>
 #include <string>
 
+#include "tests/e2e_pty/terminal_program.h"
 #include "tests/pty/pty_session.h"
 
 namespace {
 
-const std::string kProgram = std::string(TBLITE_BIN_DIR) + "/tblite";
-
-ptyharness::PtyOptions Options() {
-  ptyharness::PtyOptions options;
-  options.environment = {{"TBLITE_NOW", "2026-12-22T12:00:00"}};
-  return options;
-}
+using terminal::kProgram;
 
 std::string Row(const ptyharness::PtySession& session, int row) { return session.ScreenLines()[static_cast<std::size_t>(row - 1)]; }
 
 TEST(SpreadsheetInATerminal, StartUpScreenShowsTheGridAndTheKeyBar) {
   ptyharness::PtySession session;
-  ASSERT_TRUE(session.Start(kProgram, {}, Options()));
+  ASSERT_TRUE(session.Start(kProgram, {}, terminal::ClockFixedOptions()));
   ASSERT_TRUE(session.WaitForText("1=Help 2=Edit")) << session.ScreenText();
   ASSERT_TRUE(session.WaitForText("[Front] A1;1: (W9) BLANK")) << session.ScreenText();
   EXPECT_EQ(Row(session, 4).substr(0, 12), "1      A    ");
@@ -32,7 +27,7 @@ TEST(SpreadsheetInATerminal, StartUpScreenShowsTheGridAndTheKeyBar) {
 
 TEST(SpreadsheetInATerminal, TypingAFormulaAndEditingIt) {
   ptyharness::PtySession session;
-  ASSERT_TRUE(session.Start(kProgram, {}, Options()));
+  ASSERT_TRUE(session.Start(kProgram, {}, terminal::ClockFixedOptions()));
   ASSERT_TRUE(session.WaitForText("1=Help")) << session.ScreenText();
   session.Send("21\r");
   session.Send("\x1b[B");  // Down
@@ -56,7 +51,7 @@ TEST(SpreadsheetInATerminal, TypingAFormulaAndEditingIt) {
 
 TEST(SpreadsheetInATerminal, LeavingGivesTheTerminalBack) {
   ptyharness::PtySession session;
-  ASSERT_TRUE(session.Start(kProgram, {}, Options()));
+  ASSERT_TRUE(session.Start(kProgram, {}, terminal::ClockFixedOptions()));
   ASSERT_TRUE(session.WaitForText("1=Help")) << session.ScreenText();
   ASSERT_TRUE(session.Signal(SIGHUP));
   int code = -1;
@@ -69,7 +64,7 @@ TEST(SpreadsheetInATerminal, LeavingGivesTheTerminalBack) {
 // again at once.
 TEST(SpreadsheetInATerminal, EscEndsALongRepeatedCopy) {
   ptyharness::PtySession session;
-  ASSERT_TRUE(session.Start(kProgram, {}, Options()));
+  ASSERT_TRUE(session.Start(kProgram, {}, terminal::ClockFixedOptions()));
   ASSERT_TRUE(session.WaitForText("1=Help")) << session.ScreenText();
   session.Send("1\r/bc");
   ASSERT_TRUE(session.WaitForText("Copy what block?:")) << session.ScreenText();

@@ -13,19 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e_pty/terminal_program.h"
 #include "tests/pty/pty_session.h"
 
 namespace {
 
+using terminal::kProgram;
+
 namespace fs = std::filesystem;
-
-const std::string kProgram = std::string(TBLITE_BIN_DIR) + "/tblite";
-
-ptyharness::PtyOptions Options() {
-  ptyharness::PtyOptions options;
-  options.environment = {{"TBLITE_NOW", "2026-12-22T12:00:00"}};
-  return options;
-}
 
 // The final screen of a headless run of `keys`, one line per row.
 std::vector<std::string> HeadlessScreen(const std::string& keys) {
@@ -35,7 +30,7 @@ std::vector<std::string> HeadlessScreen(const std::string& keys) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::setenv("TBLITE_NOW", "2026-12-22T12:00:00", 1);
+    ::setenv("TBLITE_NOW", terminal::kFixedClock, 1);
     ::execl(kProgram.c_str(), kProgram.c_str(), "--headless", "--keys", keys.c_str(), "--screen-out", "screen.txt",
             static_cast<char*>(nullptr));
     ::_exit(127);
@@ -79,7 +74,7 @@ TEST_P(SameScreen, TerminalShowsTheHeadlessScreen) {
   const std::vector<std::string> headless = WithoutTrailingBlanks(HeadlessScreen(c.key_text));
   ASSERT_EQ(headless.size(), 25u);
   ptyharness::PtySession session;
-  ASSERT_TRUE(session.Start(kProgram, {}, Options()));
+  ASSERT_TRUE(session.Start(kProgram, {}, terminal::ClockFixedOptions()));
   ASSERT_TRUE(session.WaitForText("1=Help")) << session.ScreenText();
   session.Send(c.bytes);
   ASSERT_TRUE(session.WaitForText(c.wait_for)) << session.ScreenText();
@@ -98,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SameScreen, testing::ValuesIn(kSameScreenCases),
 TEST(TerminalResize, LargerKeepsTheScreenSmallerSaysSoAndBackRestoresIt) {
   const std::vector<std::string> headless = WithoutTrailingBlanks(HeadlessScreen("42<Enter>"));
   ptyharness::PtySession session;
-  ASSERT_TRUE(session.Start(kProgram, {}, Options()));
+  ASSERT_TRUE(session.Start(kProgram, {}, terminal::ClockFixedOptions()));
   ASSERT_TRUE(session.WaitForText("1=Help")) << session.ScreenText();
   session.Send("42\r");
   ASSERT_TRUE(session.WaitForText("NUMBER")) << session.ScreenText();
