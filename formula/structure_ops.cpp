@@ -60,8 +60,6 @@ void StructureOperations::Erase(const model::Block& block) {
   ops_.SparseWalk(block, Request(BlockOperation::Erase));
 }
 
-// Adjusts references, then moves the block slice by slice, so that a block
-// overlapping its target moves correctly in either direction.
 bool StructureOperations::FitsAt(const model::Block& block, CellAddress target) const {
   const model::Block moved = MovedBlock(model::Normalised(block), target);
   for (int axis = 0; axis < model::kAxisCount; ++axis) {
@@ -73,6 +71,8 @@ bool StructureOperations::FitsAt(const model::Block& block, CellAddress target) 
   return true;
 }
 
+// Adjusts references, then moves the block slice by slice, so that a block
+// overlapping its target moves correctly in either direction.
 bool StructureOperations::Move(const model::Block& block, CellAddress target) {
   if (!FitsAt(block, target)) return false;
   ops_.SliceMove(block, target, [this](const model::Block& b, CellAddress t) {
