@@ -43,6 +43,14 @@ const KeyRun kRuns[] = {
     {"long_screen", "1<Enter>", "--lines 50", true, false},
     {"today", "=@TODAY<Enter><Down>=@NOW<Enter>", "", false, true},
     {"goto", "<F5>c12<Enter>9<Enter><F5>zz9<Enter><Esc>1<Enter><F5>b3<Esc>", "", true, true},
+    // Ctrl-F7 switches to the long screen and back.
+    {"ctrl_f7_long_screen", "1<Enter><^F7>", "", true, false},
+    {"ctrl_f7_back", "1<Enter><^F7><^F7>", "", true, false},
+    // Back to 25 lines with row titles 25 rows deep: the titles are cleared
+    // and error 21 says so.
+    {"ctrl_f7_clears_deep_titles", "<^F7><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>/tt<^F7>", "", true, false},
+    // Keys with nothing to do at the ready state change nothing.
+    {"idle_function_keys", "5<Enter><F3><F4><F10><^F2><^F3><^F10>", "", true, true},
 };
 
 TEST_P(HeadlessRun, MatchesItsGoldenFiles) {
