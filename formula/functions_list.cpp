@@ -55,30 +55,37 @@ void AddCell(Evaluator& e, std::uint8_t code, const std::uint8_t* record) {
 }
 
 // True when the double sum d of two 48-bit values is itself a 48-bit value
-// (no bits below the format's fraction, exponent within the format, or zero)
-// that passes the guard of the addition. Then the rounded Real sum is d.
+// of magnitude at least the smallest the format holds and below 1E37: no
+// bits below the format's fraction, an exponent within the format, and
+// within both guards of the addition. Then the rounded Real sum is d. One
+// unsigned comparison tests all of it: the sign is shifted out, the bits
+// below the fraction are rotated to the top (so that any of them set puts
+// the word above the range) and the magnitude's kept bits fill the rest.
+// Zero and sums from 1E37 on (which the negative guard may still pass) take
+// the general step, which gives the same result for them.
+constexpr std::uint64_t kSmallestMagnitude = (real::detail::kExponentShift + 1) << 52;
+constexpr std::uint64_t k1E37Magnitude = std::bit_cast<std::uint64_t>(detail::k1E37Double);
+constexpr int kDroppedRotation = real::detail::kDroppedBits + 1;
 bool PlainSumHolds(double d) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
-  const std::uint64_t magnitude = bits & ~real::detail::kSignBit;
-  const std::uint64_t exponent = (magnitude >> 52) - real::detail::kExponentShift;  // wraps when below
-  return (bits & real::detail::kDroppedMask) == 0 && (magnitude == 0 || exponent - 1 < 255) &&
-         d < detail::k1E37Double && d >= -detail::kLargestDouble;
+  const std::uint64_t word = std::rotr(std::bit_cast<std::uint64_t>(d) << 1, kDroppedRotation);
+  return word - (kSmallestMagnitude >> real::detail::kDroppedBits) <
+         (k1E37Magnitude - kSmallestMagnitude) >> real::detail::kDroppedBits;
 }
 
 // AddCell for every existing cell of a block, walked in the store's own
 // index with the additions inline: the same cells in the same order and the
 // same chain of guarded additions. The running sum is kept as the double of
-// its 48-bit value. While each plain double sum is itself a 48-bit value the
-// rounding changes nothing and the chain is plain addition; from the first
-// step where it is not, every step rounds as the Real addition does
-// (SumAsDouble). The count is kept as a whole number and added once at the
-// end (exact: counts stay far below 2^39, up to which 48-bit whole numbers
-// are exact).
+// its 48-bit value. Where the plain double sum is itself a 48-bit value
+// inside the guards the rounding changes nothing and the step is plain
+// addition; any other step rounds as the Real addition does (SumAsDouble)
+// and applies the guards. Either way the sum stays a 48-bit value, so each
+// step is decided on its own. The count is kept as a whole number and added
+// once at the end (exact: counts stay far below 2^39, up to which 48-bit
+// whole numbers are exact).
 template <std::uint8_t code, bool pooled>
 void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block& block) {
   Accumulators& acc = e.accumulators();
   double sum = acc.sum.ToDouble();
-  bool rounding = false;
   bool sum_failed = false;
   bool block_error = false;
   std::int64_t counted = 0;
@@ -92,19 +99,18 @@ void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block&
     }
     block_error |= kind == kErrorKind;
     if (kind != kNumberKind && kind != kFormulaKind) return;
-    const Real v = RecordValue(record);
     ++counted;
     if constexpr (code == kMin || code == kMax) {
+      const Real v = RecordValue(record);
       if (v < acc.minimum) acc.minimum = v;
       if (v > acc.maximum) acc.maximum = v;
       return;
     }
-    const double x = v.ToDouble();
+    const double x = RecordValueAsDouble(record);
     const double plain = sum + x;
-    if (!rounding && PlainSumHolds(plain)) [[likely]] {
+    if (PlainSumHolds(plain)) [[likely]] {
       sum = plain;
     } else {
-      rounding = true;
       const double next = real::detail::SumAsDouble(sum, x);
       if (next >= detail::k1E37Double || plain < -detail::kLargestDouble) {
         sum_failed = true;
@@ -114,6 +120,7 @@ void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block&
       }
     }
     if constexpr (code >= kStd) {
+      const Real v = RecordValue(record);
       const Real square = GuardedMultiply(v, v, e.spread_overflow());
       acc.squares = GuardedAdd(acc.squares, square, e.spread_overflow());
     }

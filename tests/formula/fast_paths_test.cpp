@@ -4,6 +4,7 @@
 // found handle either way.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,11 +142,16 @@ TEST_F(FastPathsTest, DamagedStreamsGiveTheSameRecords) {
 }
 
 // Values that make the list functions' sums round, overflow (both guards),
-// cancel to values too small for the format, or stay whole.
+// land just either side of 1E37 or of the smallest value, cancel to values
+// too small for the format, or stay whole; in the mixed rounds whole sums
+// are broken now and then by one of them, so that steps of plain addition
+// and rounded steps alternate within one block.
 TEST_F(FastPathsTest, ListFunctionsOverRandomBlocksGiveTheSameRecords) {
-  static const double kValues[] = {0,       1,      2,      -3,      1234,    0.1,     12.34,  -56.78,
-                                   1.0 / 3, 1e36,   9e36,   -9e36,   -1.7e38, 1.7e38,  3e-39,  -2.95e-39,
-                                   5e-39,   1e-30,  65536,  1e11,    -1e11,   0.5,     7e37,   -7e37};
+  static const double kValues[] = {0,       1,        2,        -3,       1234,    0.1,     12.34,    -56.78,
+                                   1.0 / 3, 1e36,     9e36,     -9e36,    -1.7e38, 1.7e38,  3e-39,    -2.95e-39,
+                                   5e-39,   1e-30,    65536,    1e11,     -1e11,   0.5,     7e37,     -7e37,
+                                   1e37,    -1e37,    9.99e36,  -9.99e36, 1.2e37,  -1.2e37, 2.94e-39, -2.94e-39,
+                                   4.41e-39, -4.41e-39};
   // The sample forms have no name: they are STD and VAR with the code moved
   // on by two.
   static const char* const kFunctions[] = {"AVG", "COUNT", "SUM", "MIN", "MAX", "STD", "VAR", "STD", "VAR"};
@@ -154,8 +160,10 @@ TEST_F(FastPathsTest, ListFunctionsOverRandomBlocksGiveTheSameRecords) {
   };
   int compared = 0;
   for (int round = 0; round < 30; ++round) {
-    // Mostly numbers: integers in some rounds, anything in others.
+    // Mostly numbers: integers in some rounds, anything in others, integers
+    // with a few of anything in the rest.
     const bool whole = round % 3 == 0;
+    const bool mixed = round % 3 == 1;
     for (int p = 0; p < 2; ++p) {
       for (int c = 0; c < 8; ++c) {
         for (int r = 0; r < 8; ++r) {
@@ -169,7 +177,7 @@ TEST_F(FastPathsTest, ListFunctionsOverRandomBlocksGiveTheSameRecords) {
             sheet.SetFormula(at, "=1/0");
           } else if (kind == 3) {
             sheet.SetFormat(at, 2);
-          } else if (whole) {
+          } else if (whole || (mixed && Pick(8) != 0)) {
             sheet.SetNumber(at, Pick(2001) - 1000);
           } else {
             sheet.SetNumber(at, kValues[Pick(static_cast<int>(std::size(kValues)))]);
@@ -201,6 +209,56 @@ TEST_F(FastPathsTest, ListFunctionsOverRandomBlocksGiveTheSameRecords) {
     }
   }
   EXPECT_EQ(compared, 30 * 60);
+}
+
+// Chains of values down one column whose partial sums step out of the range
+// of plain addition and back: below the smallest value (where the rounded
+// sum is zero and a later value must start again from zero), onto 1E37 and
+// beyond it on the negative side, and onto zero.
+TEST_F(FastPathsTest, SumsLeavingThePlainRangeGiveTheSameRecords) {
+  static const std::vector<double> kColumns[] = {
+      {4.41e-39, -2.94e-39, 2.94e-39, 1},
+      {4.41e-39, -2.94e-39, 4.41e-39, -2.94e-39},
+      {3e-39, -2.95e-39, 1e-39, 2},
+      {9e36, 1e36, -1e36, 5},
+      {-9e36, -1e36, 1e36, -5},
+      {-9e36, -2e36, 1.5e36, 7},
+      {5, -5, 3, -3, 0.25},
+      {1e37, -1, 2},
+      {-1.7e38, 1e38, 7e37, 1},
+  };
+  for (std::size_t c = 0; c < std::size(kColumns); ++c) {
+    for (int r = 0; r < 8; ++r) sheet.book.cells.ClearCell(At("A" + std::to_string(r + 1)));
+    for (std::size_t r = 0; r < kColumns[c].size(); ++r) {
+      sheet.SetNumber(At("A" + std::to_string(r + 1)), kColumns[c][r]);
+    }
+    for (const char* text : {"=@SUM(A1..A8)", "=@AVG(A1..A8)", "=@VAR(A1..A8)"}) {
+      std::vector<std::uint8_t> record(kRecordBufferSize, 0);
+      ASSERT_EQ(sheet.Compile(text, kOwn, record.data()), 0) << text;
+      ExpectSameBothWays(record, std::string(text) + " over column " + std::to_string(c));
+    }
+  }
+}
+
+// The value read as a double for the sums against the value read as a Real
+// and widened: every exponent byte with either sign and random fractions,
+// in a record whose other bytes are random too.
+TEST_F(FastPathsTest, RecordValuesReadAsDoublesAreTheRealValues) {
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int exponent = 0; exponent < 256; ++exponent) {
+    for (int i = 0; i < 200; ++i) {
+      std::uint8_t record[kRecordFixedSize];
+      for (std::uint8_t& b : record) b = static_cast<std::uint8_t>(byte(random_));
+      record[model::kValueOffset] = static_cast<std::uint8_t>(exponent);
+      if (i < 4) {  // the fractions at the ends, both signs
+        for (int k = 1; k < 6; ++k) record[model::kValueOffset + k] = (i & 1) != 0 ? 0xFF : 0;
+        if ((i & 2) != 0) record[model::kValueOffset + 5] = static_cast<std::uint8_t>(record[model::kValueOffset + 5] ^ 0x80);
+      }
+      const auto widened = std::bit_cast<std::uint64_t>(RecordValue(record).ToDouble());
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(RecordValueAsDouble(record)), widened)
+          << "exponent " << exponent << " round " << i;
+    }
+  }
 }
 
 }  // namespace
