@@ -135,11 +135,27 @@ template <int kLevel, typename Visit>
       }
     }
   } else {
-    static_assert(values * values * values <= 64);
-    constexpr int plane = values * values;
-    std::uint64_t inside = BitRange(plane * low1, plane * (high1 + 1) - 1) &
-                           (BitRange(values * low2, values * (high2 + 1) - 1) * Repeated(1, plane, values)) &
-                           (BitRange(low3, high3) * Repeated(1, values, plane));
+    std::uint64_t inside;
+    if constexpr (kLevel == 3) {
+      // Each coordinate takes the two values base and base + 1 here: the
+      // slots inside the block are those of the values inside on every
+      // axis, each axis's two values standing for fixed halves of the eight
+      // slots (the set the range product below gives, in fewer steps for
+      // the level visited most).
+      const auto half = [](int base, int first, int last, std::uint64_t low_half, std::uint64_t high_half) {
+        return (first <= base && base <= last ? low_half : 0) |
+               (first <= base + 1 && base + 1 <= last ? high_half : 0);
+      };
+      inside = half(b1, block.first.axis1, block.last.axis1, 0x0F, 0xF0) &
+               half(b2, block.first.axis2, block.last.axis2, 0x33, 0xCC) &
+               half(b3, block.first.axis3, block.last.axis3, 0x55, 0xAA);
+    } else {
+      static_assert(values * values * values <= 64);
+      constexpr int plane = values * values;
+      inside = BitRange(plane * low1, plane * (high1 + 1) - 1) &
+               (BitRange(values * low2, values * (high2 + 1) - 1) * Repeated(1, plane, values)) &
+               (BitRange(low3, high3) * Repeated(1, values, plane));
+    }
     while (inside != 0) {
       const int slot = std::countr_zero(inside);
       inside &= inside - 1;
