@@ -26,17 +26,6 @@ namespace frame {
 
 namespace {
 
-std::vector<platform::KeyPair> KeysOfText(const std::string& text) {
-  std::vector<platform::KeyPair> keys;
-  int position = 1;
-  while (position <= static_cast<int>(text.size())) {
-    const int before = position;
-    keys.push_back(macro::TextToKey(text, position));
-    if (position == before) break;
-  }
-  return keys;
-}
-
 void SetClock(Program& program) {
   const char* now = std::getenv(kClockVariable);
   formula::DateTime fixed;
@@ -116,7 +105,7 @@ int RunSpreadsheet(const RunOptions& options) {
   int code = 0;
   if (options.headless) {
     platform::VirtualConsole console(options.lines);
-    console.AddKeys(KeysOfText(options.keys));
+    console.AddKeys(macro::TextToKeys(options.keys));
     code = Run(console, options, {}, fatal_message);
   } else {
     std::unique_ptr<platform::TerminalConsole> console = platform::TerminalConsole::Open();
@@ -125,7 +114,7 @@ int RunSpreadsheet(const RunOptions& options) {
       return 1;
     }
     // Keys given on the command line are typed before the keyboard.
-    code = Run(*console, options, KeysOfText(options.keys), fatal_message);
+    code = Run(*console, options, macro::TextToKeys(options.keys), fatal_message);
   }
   // The fatal start-up messages go to standard output once the screen is
   // given back.

@@ -119,6 +119,17 @@ KeyPair TextToKey(std::string_view text, int& position) {
   return KeyPair{'<', false};
 }
 
+std::vector<KeyPair> TextToKeys(std::string_view text) {
+  std::vector<KeyPair> keys;
+  int position = 1;
+  while (position <= static_cast<int>(text.size())) {
+    const int before = position;
+    keys.push_back(TextToKey(text, position));
+    if (position == before) break;
+  }
+  return keys;
+}
+
 bool MayStartMacro(KeyPair key) {
   auto within = [&key](KeyPair first, KeyPair last) {
     return key.extended == first.extended && key.code >= first.code && key.code <= last.code;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -175,6 +176,10 @@ std::string KeyToText(KeyPair key);
 // starts no known name stands for itself. A position outside the text gives
 // the key (0, not extended) and leaves `position` where it is.
 KeyPair TextToKey(std::string_view text, int& position);
+
+// Every key of a key text, in order (as --keys and the macro files write
+// them).
+std::vector<KeyPair> TextToKeys(std::string_view text);
 
 // Keys to which a macro may be bound: Alt with a letter or digit, ShF1 to
 // ShF10, AltF1 to AltF10, and the control characters other than BkSp, Tab and

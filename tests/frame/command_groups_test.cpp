@@ -36,12 +36,7 @@ class CommandTest : public ::testing::Test {
     return reading.address;
   }
   // Key text as macros write it: characters and <Name> keys.
-  void Keys(std::string_view text) {
-    std::vector<platform::KeyPair> keys;
-    int position = 1;
-    while (position <= static_cast<int>(text.size())) keys.push_back(macro::TextToKey(text, position));
-    console.AddKeys(keys);
-  }
+  void Keys(std::string_view text) { console.AddKeys(macro::TextToKeys(text)); }
   std::uint8_t Run(std::uint16_t code, std::string_view keys = "") {
     Keys(keys);
     return frame::RunCommand(program, code);

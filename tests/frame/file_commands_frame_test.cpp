@@ -29,14 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::KeyPair;
 
-// Key text as the macros write it, turned into key pairs.
-std::vector<KeyPair> Keys(std::string_view text) {
-  std::vector<KeyPair> keys;
-  int position = 1;
-  while (position <= static_cast<int>(text.size())) keys.push_back(macro::TextToKey(text, position));
-  return keys;
-}
-
 class FileCommandsFrame : public testing::Test {
  protected:
   void SetUp() override {
@@ -58,7 +50,7 @@ class FileCommandsFrame : public testing::Test {
   std::string Contents(std::string_view cell) {
     return program.state.ContentsText(program.Worksheet().cells.FindCell(At(cell)), At(cell));
   }
-  void Type(std::string_view text) { console.AddKeys(Keys(text)); }
+  void Type(std::string_view text) { console.AddKeys(macro::TextToKeys(text)); }
   // A worksheet saved as `name`: A1 1, B2 2, C3 3, then an empty worksheet.
   void SavePart(const std::string& name) {
     Put("A1", "1");

@@ -39,16 +39,7 @@ class WorksheetFixture {
   static std::string Text(model::CellAddress address) { return model::AddressText(address, model::View::Front); }
 
   // Key text as a headless run takes it.
-  void Keys(std::string_view text) {
-    std::vector<platform::KeyPair> keys;
-    int position = 1;
-    while (position <= static_cast<int>(text.size())) {
-      const int before = position;
-      keys.push_back(macro::TextToKey(text, position));
-      if (position == before) break;
-    }
-    console.AddKeys(keys);
-  }
+  void Keys(std::string_view text) { console.AddKeys(macro::TextToKeys(text)); }
   void GoTo(std::string_view cell) {
     program.grid->GoToCell(At(cell));
     program.grid->RedrawWindow();
