@@ -71,10 +71,6 @@ const FileRun kFileRuns[] = {
 class FileRuns : public testing::TestWithParam<FileRun> {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tblite_e2e_files_" + std::to_string(::getpid()) + "_" + GetParam().name);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    folder_ = fs::canonical(folder_);
     const char* home = std::getenv("HOME");
     if (home != nullptr) former_home_ = home;
     ::setenv("HOME", folder_.c_str(), 1);
@@ -85,7 +81,6 @@ class FileRuns : public testing::TestWithParam<FileRun> {
     } else {
       ::setenv("HOME", former_home_.c_str(), 1);
     }
-    fs::remove_all(folder_);
   }
 
   // Every file of the folder changed at 3:04:05 on 2 January 2026, local time.
@@ -114,7 +109,9 @@ class FileRuns : public testing::TestWithParam<FileRun> {
     EXPECT_EQ(text, e2e::ReadFile(golden)) << golden_name;
   }
 
-  fs::path folder_;
+  e2e::ScratchFolder scratch_{std::string("e2e_files_") + GetParam().name};
+  // The file picker shows the folder by its real path.
+  fs::path folder_ = fs::canonical(scratch_.Path());
   std::string former_home_;
 };
 

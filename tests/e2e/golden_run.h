@@ -55,12 +55,6 @@ inline std::vector<std::string> Words(const std::string& text) {
 
 class HeadlessRun : public ::testing::TestWithParam<KeyRun> {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tblite_e2e_" + std::to_string(::getpid()) + "_" + GetParam().name);
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
 
   void Compare(const fs::path& produced, const std::string& golden_name) {
     const fs::path golden = GoldenDir() / golden_name;
@@ -84,7 +78,9 @@ class HeadlessRun : public ::testing::TestWithParam<KeyRun> {
     if (run.cells) Compare(folder_ / "cells.txt", std::string(run.name) + ".cells");
   }
 
-  fs::path folder_;
+  // Each run starts in an empty folder of its own.
+  ScratchFolder scratch_{std::string("e2e_") + GetParam().name};
+  fs::path folder_ = scratch_.Path();
 };
 
 }  // namespace e2e

@@ -66,27 +66,23 @@ TEST(HeadlessCommandLine, BadSwitchValuesEndWithAMessage) {
 }
 
 TEST(HeadlessCommandLine, WritesNothingIntoTheCurrentDirectory) {
-  const fs::path folder = fs::temp_directory_path() / ("tblite_e2e_clean_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const e2e::ScratchFolder scratch("e2e_clean");
+  const fs::path& folder = scratch.Path();
   ASSERT_EQ(RunProgram(folder, {"--headless", "--keys", "1<Enter>"}), 0);
   EXPECT_TRUE(fs::is_empty(folder)) << "the configuration comes from beside the program";
-  fs::remove_all(folder);
 }
 
 TEST(HeadlessCommandLine, UserDirectoryGetsAConfigurationFile) {
-  const fs::path folder = fs::temp_directory_path() / ("tblite_e2e_user_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
+  const e2e::ScratchFolder scratch("e2e_user");
+  const fs::path& folder = scratch.Path();
   fs::create_directories(folder / "user");
   ASSERT_EQ(RunProgram(folder, {"--headless", "-U" + (folder / "user").string()}), 0);
   EXPECT_TRUE(fs::exists(folder / "user" / "TBLITE.CFG"));
-  fs::remove_all(folder);
 }
 
 TEST(HeadlessCommandLine, DashWritesScreenAndCellsToStandardOutput) {
-  const fs::path folder = fs::temp_directory_path() / ("tblite_e2e_dash_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const e2e::ScratchFolder scratch("e2e_dash");
+  const fs::path& folder = scratch.Path();
   const std::string command = "cd '" + folder.string() + "' && '" + TBLITE_BIN_DIR +
                               "/tblite' --headless --keys '42<Enter>' --screen-out - --cells-out -";
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -97,7 +93,6 @@ TEST(HeadlessCommandLine, DashWritesScreenAndCellsToStandardOutput) {
   EXPECT_NE(out.find("[Front] A1;1: (W9) NUMBER"), std::string::npos) << out;
   EXPECT_NE(out.find("A1;1\tNUMBER\t42\t"), std::string::npos) << out;
   EXPECT_TRUE(fs::is_empty(folder)) << "no file named - is made";
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -104,13 +104,10 @@ std::string PickKeys(const modules::MenuTreeEntry& item) {
 class EveryMenuCommand : public ::testing::TestWithParam<modules::MenuTreeEntry> {};
 
 TEST_P(EveryMenuCommand, EndsByItselfWithExitCodeZero) {
-  const fs::path folder = fs::temp_directory_path() / ("tblite_menu_item_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const e2e::ScratchFolder folder("menu_item");
   const std::string keys = PickKeys(GetParam()) + "<Esc><Esc><Esc><Esc><Esc>";
   constexpr unsigned kGuardSeconds = 20;
-  EXPECT_EQ(e2e::RunProgram(folder, {"--headless", "--keys", keys}, kGuardSeconds), 0) << keys;
-  fs::remove_all(folder);
+  EXPECT_EQ(e2e::RunProgram(folder.Path(), {"--headless", "--keys", keys}, kGuardSeconds), 0) << keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, EveryMenuCommand, ::testing::ValuesIn(CommandItems()),

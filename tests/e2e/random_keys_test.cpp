@@ -38,17 +38,14 @@ std::string RandomKeys(std::mt19937& random, int count) {
 }
 
 TEST(RandomKeys, EveryRunEndsCleanly) {
-  const fs::path folder = fs::temp_directory_path() / ("tblite_random_keys_" + std::to_string(::getpid()));
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const e2e::ScratchFolder folder("random_keys");
     std::mt19937 random(seed);
     const std::string keys = RandomKeys(random, 400);
-    const int code = e2e::RunProgram(folder, {"--headless", "--keys", keys, "--screen-out", "screen.txt"}, 60);
+    const int code = e2e::RunProgram(folder.Path(), {"--headless", "--keys", keys, "--screen-out", "screen.txt"}, 60);
     EXPECT_EQ(code, 0) << "seed " << seed << " keys: " << keys;
-    EXPECT_TRUE(fs::exists(folder / "screen.txt")) << "seed " << seed;
+    EXPECT_TRUE(fs::exists(folder.Path() / "screen.txt")) << "seed " << seed;
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

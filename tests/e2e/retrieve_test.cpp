@@ -29,13 +29,9 @@ std::string ReadFile(const fs::path& path) {
 class StartupRetrieve : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tblite_e2e_retrieve_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     modules::InstallFileCommands(state_);
     state_.entries.new_worksheet(modules::kNewWorksheetAtStart);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   // Saves a worksheet holding one number at A1.
   void SaveSheet(const std::string& name, double number) {
@@ -47,7 +43,8 @@ class StartupRetrieve : public testing::Test {
 
   platform::VirtualConsole console_;
   modules::ProgramState state_{console_};
-  fs::path folder_;
+  e2e::ScratchFolder scratch_{"e2e_retrieve"};
+  fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(StartupRetrieve, LoadsTheStartupWorksheetThenTheCommandLineFile) {

@@ -35,14 +35,11 @@ std::string Bytes(const fs::path& path) {
 class FileErrors : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tblite_pty_files_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     options_ = terminal::ClockFixedOptions();
   }
   void TearDown() override {
+    // The folder goes with the fixture; a test may have made it read-only.
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder_);
   }
   std::string Row(int row) const { return session_.ScreenLines()[static_cast<std::size_t>(row - 1)]; }
   void Start() {
@@ -54,7 +51,8 @@ class FileErrors : public testing::Test {
     EXPECT_TRUE(session_.WaitForExit(10000));
   }
 
-  fs::path folder_;
+  e2e::ScratchFolder scratch_{"pty_files"};
+  fs::path folder_ = scratch_.Path();
   ptyharness::PtyOptions options_;
   ptyharness::PtySession session_;
 };

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/run_program.h"
 #include "tests/e2e_pty/terminal_program.h"
 #include "tests/pty/pty_session.h"
 
@@ -37,8 +38,6 @@ class MenuInATerminal : public testing::Test {
  protected:
   void SetUp() override {
     // A folder of its own, so that no start-up worksheet is found.
-    folder_ = fs::temp_directory_path() / ("tblite_menu_pty_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
     previous_ = fs::current_path();
     fs::current_path(folder_);
     const ptyharness::PtyOptions options = terminal::ClockFixedOptions();
@@ -47,7 +46,6 @@ class MenuInATerminal : public testing::Test {
   }
   void TearDown() override {
     fs::current_path(previous_);
-    fs::remove_all(folder_);
   }
 
   // Waits until the screen is the golden one (or writes it once `marker`
@@ -66,7 +64,8 @@ class MenuInATerminal : public testing::Test {
   }
 
   ptyharness::PtySession session_;
-  fs::path folder_;
+  e2e::ScratchFolder scratch_{"menu_pty"};
+  fs::path folder_ = scratch_.Path();
   fs::path previous_;
 };
 

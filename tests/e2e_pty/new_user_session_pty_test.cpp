@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/run_program.h"
 #include "tests/e2e_pty/terminal_program.h"
 #include "tests/pty/pty_session.h"
 
@@ -35,15 +36,11 @@ namespace fs = std::filesystem;
 class NewUserSession : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tblite_new_user_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     previous_ = fs::current_path();
     fs::current_path(folder_);
   }
   void TearDown() override {
     fs::current_path(previous_);
-    fs::remove_all(folder_);
   }
 
   void Start(ptyharness::PtySession& session, const std::vector<std::string>& arguments) {
@@ -61,7 +58,8 @@ class NewUserSession : public testing::Test {
     return session.ScreenLines()[static_cast<std::size_t>(row - 1)];
   }
 
-  fs::path folder_;
+  e2e::ScratchFolder scratch_{"new_user"};
+  fs::path folder_ = scratch_.Path();
   fs::path previous_;
 };
 

@@ -4,7 +4,6 @@
 // 80-column screen, one too small says so, and going back to the full size
 // brings the same screen back.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/run_program.h"
 #include "tests/e2e_pty/terminal_program.h"
 #include "tests/pty/pty_session.h"
 
@@ -24,23 +24,11 @@ namespace fs = std::filesystem;
 
 // The final screen of a headless run of `keys`, one line per row.
 std::vector<std::string> HeadlessScreen(const std::string& keys) {
-  const fs::path folder = fs::temp_directory_path() / ("tblite_pty_headless_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::setenv("TBLITE_NOW", terminal::kFixedClock, 1);
-    ::execl(kProgram.c_str(), kProgram.c_str(), "--headless", "--keys", keys.c_str(), "--screen-out", "screen.txt",
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const e2e::ScratchFolder folder("pty_headless");
+  e2e::RunProgram(folder.Path(), {"--headless", "--keys", keys, "--screen-out", "screen.txt"});
   std::vector<std::string> lines;
-  std::ifstream file(folder / "screen.txt");
+  std::ifstream file(folder.Path() / "screen.txt");
   for (std::string line; std::getline(file, line);) lines.push_back(line);
-  fs::remove_all(folder);
   return lines;
 }
 
