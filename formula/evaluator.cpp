@@ -45,6 +45,21 @@ inline constexpr std::size_t kMaxString = 255;
 constexpr Real kOne = Real::FromBits48(0x81);  // exponent byte 81h, fraction 0
 static_assert(kOne.ToDouble() == 1.0);
 
+// The value of a binary operator over two numbers, for both runs; a step
+// that leaves the range of values sets `pending`.
+inline Real NumberOperator(std::uint8_t code, Real a, Real b, bool& pending) {
+  switch (code) {
+    case kPowerToken: return GuardedPower(a, b, pending);
+    case kMultiplyToken: return GuardedMultiply(a, b, pending);
+    case kDivideToken: return GuardedDivide(a, b, pending);
+    case kAddToken: return GuardedAdd(a, b, pending);
+    case kSubtractToken: return GuardedSubtract(a, b, pending);
+    case kAndToken: return !a.IsZero() && !b.IsZero() ? kOne : Real();
+    case kOrToken: return !a.IsZero() || !b.IsZero() ? kOne : Real();
+    default: return Holds(code, real::Compare(a, b)) ? kOne : Real();
+  }
+}
+
 // The target of a stored reference: flags byte, then three coordinates.
 // The address is written as one 4-byte and one 2-byte word, the sizes it is
 // read back in when it is passed on by value, so the read does not wait for
@@ -191,28 +206,15 @@ void Evaluator::BinaryOperator(std::uint8_t code) {
   StackEntry& r = Pop();
   StackEntry& l = Pop();
   if (l.is_string != r.is_string) pending_ = true;
-  const Real a = l.number;
-  const Real b = r.number;
-  switch (code) {
-    case kPowerToken: return PushNumber(GuardedPower(a, b, pending_));
-    case kMultiplyToken: return PushNumber(GuardedMultiply(a, b, pending_));
-    case kDivideToken: return PushNumber(GuardedDivide(a, b, pending_));
-    case kAddToken:
-      if (r.is_string) {
-        scratch_.assign(l.text);
-        scratch_.append(r.text);
-        return PushString(scratch_);
-      }
-      return PushNumber(GuardedAdd(a, b, pending_));
-    case kSubtractToken: return PushNumber(GuardedSubtract(a, b, pending_));
-    case kAndToken: return PushBool(!a.IsZero() && !b.IsZero());
-    case kOrToken: return PushBool(!a.IsZero() || !b.IsZero());
-    default: {
-      const int comparison =
-          r.is_string ? CompareIgnoringCase(l.text, r.text) : real::Compare(a, b);
-      return PushBool(Holds(code, comparison));
-    }
+  if (r.is_string && code == kAddToken) {
+    scratch_.assign(l.text);
+    scratch_.append(r.text);
+    return PushString(scratch_);
   }
+  if (r.is_string && code >= kEqualToken && code <= kGreaterToken) {
+    return PushBool(Holds(code, CompareIgnoringCase(l.text, r.text)));
+  }
+  PushNumber(NumberOperator(code, l.number, r.number, pending_));
 }
 
 int Evaluator::RunNumeric(const std::uint8_t* stream, int length) {
@@ -266,16 +268,7 @@ int Evaluator::RunNumeric(const std::uint8_t* stream, int length) {
     } else if (pops == 2) {
       const Real b = pop();
       const Real a = pop();
-      switch (code) {
-        case kPowerToken: push(GuardedPower(a, b, pending)); break;
-        case kMultiplyToken: push(GuardedMultiply(a, b, pending)); break;
-        case kDivideToken: push(GuardedDivide(a, b, pending)); break;
-        case kAddToken: push(GuardedAdd(a, b, pending)); break;
-        case kSubtractToken: push(GuardedSubtract(a, b, pending)); break;
-        case kAndToken: push(!a.IsZero() && !b.IsZero() ? kOne : Real()); break;
-        case kOrToken: push(!a.IsZero() || !b.IsZero() ? kOne : Real()); break;
-        default: push(Holds(code, real::Compare(a, b)) ? kOne : Real()); break;
-      }
+      push(NumberOperator(code, a, b, pending));
     } else {
       break;
     }
