@@ -27,19 +27,25 @@ enum ListCode : std::uint8_t {
   kVarSample = 208,
 };
 
+// The smallest and the largest value so far take v in.
+void AddExtremes(Accumulators& acc, Real v) {
+  if (v < acc.minimum) acc.minimum = v;
+  if (v > acc.maximum) acc.maximum = v;
+}
+
+// The sum of squares takes v in.
+void AddSquare(Evaluator& e, Real v) {
+  Accumulators& acc = e.accumulators();
+  const Real square = GuardedMultiply(v, v, e.spread_overflow());
+  acc.squares = GuardedAdd(acc.squares, square, e.spread_overflow());
+}
+
 void AddValue(Evaluator& e, std::uint8_t code, Real v) {
   Accumulators& acc = e.accumulators();
   acc.count = acc.count + Real::FromInt(1);
-  if (code == kMin || code == kMax) {
-    if (v < acc.minimum) acc.minimum = v;
-    if (v > acc.maximum) acc.maximum = v;
-    return;
-  }
+  if (code == kMin || code == kMax) return AddExtremes(acc, v);
   acc.sum = GuardedAdd(acc.sum, v, e.sum_overflow());
-  if (code >= kStd) {
-    const Real square = GuardedMultiply(v, v, e.spread_overflow());
-    acc.squares = GuardedAdd(acc.squares, square, e.spread_overflow());
-  }
+  if (code >= kStd) AddSquare(e, v);
 }
 
 void AddCell(Evaluator& e, std::uint8_t code, const std::uint8_t* record) {
@@ -101,9 +107,7 @@ void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block&
     if (kind != kNumberKind && kind != kFormulaKind) return;
     ++counted;
     if constexpr (code == kMin || code == kMax) {
-      const Real v = RecordValue(record);
-      if (v < acc.minimum) acc.minimum = v;
-      if (v > acc.maximum) acc.maximum = v;
+      AddExtremes(acc, RecordValue(record));
       return;
     }
     const double x = RecordValueAsDouble(record);
@@ -119,11 +123,7 @@ void GatherStoreBlock(Evaluator& e, model::CellStore& cells, const model::Block&
         sum = next;
       }
     }
-    if constexpr (code >= kStd) {
-      const Real v = RecordValue(record);
-      const Real square = GuardedMultiply(v, v, e.spread_overflow());
-      acc.squares = GuardedAdd(acc.squares, square, e.spread_overflow());
-    }
+    if constexpr (code >= kStd) AddSquare(e, RecordValue(record));
   });
   acc.sum = Real::FromDouble(sum);  // exact: sum is a 48-bit value
   acc.count = acc.count + Real::FromInt(counted);
