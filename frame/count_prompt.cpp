@@ -25,27 +25,6 @@ int StoredAxis(model::View view, int axis) {
   return axis == 0 ? axes.column : axis == 1 ? axes.row : axes.page;
 }
 
-// The editor opened by a digit, repeated until it holds a count. False when
-// cancelled.
-bool TypeCount(Program& program, const PromptWindow& window, std::string_view prompt, std::uint8_t digit,
-               int& count) {
-  const std::string text(1, static_cast<char>(digit));
-  LineEditRequest request;
-  request.column = kPromptColumn;
-  request.row = kPromptRow;
-  request.max_length = kCountLength;
-  request.field_width = kCountLength;
-  request.cursor = 2;
-  request.prompt = prompt;
-  request.text = text;
-  request.prompt_colour = window.PromptColour();
-  request.text_colour = window.TextColour();
-  long value = 0;
-  if (!EditWholeNumber(program, request, 1, kMaxCount, value)) return false;
-  count = static_cast<int>(value);
-  return true;
-}
-
 }  // namespace
 
 bool CountPrompt(Program& program, std::string_view prompt, int axis, int& count, model::CellAddress& first) {
@@ -64,10 +43,8 @@ bool CountPrompt(Program& program, std::string_view prompt, int axis, int& count
     if (key == macro::kKeyEnter) return false;
     if (key == macro::kKeyEsc) return true;
     if (!key.extended && key.code >= '0' && key.code <= '9') {
-      int typed = 1;
-      if (!TypeCount(program, *window, prompt, key.code, typed)) return true;
-      count = typed;
-      return false;
+      const LineEditRequest request = PromptWindowRequest(*window, prompt, {}, kCountLength, kCountLength);
+      return !EditFromDigit(program, request, key.code, 1, kMaxCount, count);
     }
     if (StartsPointing(key)) {
       // The block is pointed on the worksheet itself, with the prompt on

@@ -163,17 +163,9 @@ PointingSession::Turn PointingSession::TypeBlock(std::uint8_t letter) {
     prompt.remove_prefix(prompt.size() - static_cast<std::size_t>(kWidestTypingPrompt));
   }
   const std::string start(1, static_cast<char>(letter));
-  const std::uint8_t colour = program_.state.config.GetScreenColours()[display::kWorksheetColour];
-  LineEditRequest request;
-  request.column = 1;
-  request.row = display::kContentsRow;
-  request.max_length = kTypedBlockLength;
-  request.field_width = kTypedBlockLength;
+  LineEditRequest request = ContentsRowRequest(program_, prompt, start, kTypedBlockLength, kTypedBlockLength);
   request.cursor = 2;
-  request.prompt = prompt;
-  request.text = start;
-  request.prompt_colour = colour;
-  request.text_colour = colour;
+  const std::uint8_t colour = request.text_colour;
   // The rest of row 3 is cleared so that the block text shown before does
   // not run on behind the field.
   const int field_end = 1 + static_cast<int>(prompt.size()) + kTypedBlockLength;

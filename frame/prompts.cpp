@@ -24,18 +24,8 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 LineEditResult EditInPromptWindow(Program& program, const PromptWindow& window, const std::string& prompt_line,
-                                  std::string_view text, int max_length, int field_width, int cursor,
-                                  std::uint8_t options) {
-  LineEditRequest request;
-  request.column = kPromptColumn;
-  request.row = kPromptRow;
-  request.max_length = max_length;
-  request.field_width = field_width;
-  request.cursor = cursor;
-  request.prompt = prompt_line;
-  request.text = text;
-  request.prompt_colour = window.PromptColour();
-  request.text_colour = window.TextColour();
+                                  std::string_view text, int max_length, int field_width, std::uint8_t options) {
+  LineEditRequest request = PromptWindowRequest(window, prompt_line, text, max_length, field_width);
   request.options = options;
   return EditLine(program.Screen(), request, PromptEditorHooks(program));
 }
@@ -101,12 +91,41 @@ PromptWindow::~PromptWindow() {
   program_.state.windows.DisposeWindow(window_);
 }
 
+LineEditRequest PromptWindowRequest(const PromptWindow& window, std::string_view prompt, std::string_view text,
+                                    int max_length, int field_width) {
+  LineEditRequest request;
+  request.column = kPromptColumn;
+  request.row = kPromptRow;
+  request.max_length = max_length;
+  request.field_width = field_width;
+  request.prompt = prompt;
+  request.text = text;
+  request.prompt_colour = window.PromptColour();
+  request.text_colour = window.TextColour();
+  return request;
+}
+
+LineEditRequest ContentsRowRequest(Program& program, std::string_view prompt, std::string_view text, int max_length,
+                                   int field_width) {
+  const std::uint8_t colour = program.state.config.GetScreenColours()[display::kWorksheetColour];
+  LineEditRequest request;
+  request.column = 1;
+  request.row = display::kContentsRow;
+  request.max_length = max_length;
+  request.field_width = field_width;
+  request.prompt = prompt;
+  request.text = text;
+  request.prompt_colour = colour;
+  request.text_colour = colour;
+  return request;
+}
+
 bool StringPrompt(Program& program, std::string_view prompt, std::string_view default_text, int max_length,
                   std::string& text, std::uint8_t options) {
   PromptWindow window(program);
   const std::string line = std::string(prompt) + ": ";
   const int width = FieldWidth(max_length, static_cast<int>(prompt.size()));
-  const LineEditResult result = EditInPromptWindow(program, window, line, default_text, max_length, width, 1, options);
+  const LineEditResult result = EditInPromptWindow(program, window, line, default_text, max_length, width, options);
   text = result.text;
   return result.cancelled;
 }
@@ -136,20 +155,25 @@ bool EditWholeNumber(Program& program, LineEditRequest request, long minimum, lo
   }
 }
 
+bool EditFromDigit(Program& program, LineEditRequest request, std::uint8_t digit, int minimum, int maximum,
+                   int& number) {
+  const std::string text(1, static_cast<char>(digit));
+  request.text = text;
+  request.cursor = 2;
+  long value = 0;
+  if (!EditWholeNumber(program, request, minimum, maximum, value)) return false;
+  number = static_cast<int>(value);
+  return true;
+}
+
 bool NumberPrompt(Program& program, std::string_view prompt, long default_value, long minimum, long maximum,
                   long& number) {
   PromptWindow window(program);
   const std::string line = std::string(prompt) + ": ";
   const std::string text = std::to_string(default_value);
-  LineEditRequest request;
-  request.column = kPromptColumn;
-  request.row = kPromptRow;
-  request.max_length = kNumberPromptLength;
-  request.field_width = FieldWidth(kNumberPromptLength, static_cast<int>(line.size()));
-  request.prompt = line;
-  request.text = text;
-  request.prompt_colour = window.PromptColour();
-  request.text_colour = window.TextColour();
+  LineEditRequest request =
+      PromptWindowRequest(window, line, text, kNumberPromptLength,
+                          FieldWidth(kNumberPromptLength, static_cast<int>(line.size())));
   request.options = kEditFirstKeyReplaces;
   if (EditWholeNumber(program, request, minimum, maximum, number)) return false;
   number = default_value;

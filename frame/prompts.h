@@ -55,6 +55,16 @@ class PromptWindow {
   std::uint8_t text_colour_;
 };
 
+// An editor request on the prompt window's middle row: `prompt` from column
+// 2 in the window's prompt colour, the field after it in its text colour.
+LineEditRequest PromptWindowRequest(const PromptWindow& window, std::string_view prompt, std::string_view text,
+                                    int max_length, int field_width);
+
+// An editor request on the contents row from column 1, prompt and field in
+// the worksheet colour.
+LineEditRequest ContentsRowRequest(Program& program, std::string_view prompt, std::string_view text, int max_length,
+                                   int field_width);
+
 // `prompt` followed by ": ", the answer at most `max_length` characters
 // starting from `default_text`. `text` receives the answer (the starting text
 // when cancelled). Returns the cancelled flag.
@@ -75,6 +85,12 @@ bool ReadWholeNumber(std::string_view text, long& number);
 // `minimum` to `maximum`, each time again from the text typed with the
 // cursor on its first character. False when cancelled.
 bool EditWholeNumber(Program& program, LineEditRequest request, long minimum, long maximum, long& number);
+
+// The editor opened by a digit typed at a prompt: `request` starts from that
+// digit with the cursor after it and runs as EditWholeNumber. `number`
+// changes only when it succeeds. False when cancelled.
+bool EditFromDigit(Program& program, LineEditRequest request, std::uint8_t digit, int minimum, int maximum,
+                   int& number);
 
 // "Cell to goto?": moves the pointer to the typed cell; an answer that is not
 // a cell reference shows error 18. Does nothing when cancelled.

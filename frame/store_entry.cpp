@@ -36,16 +36,8 @@ int CompileAndStore(Program& program, model::CellAddress address, std::string_vi
 }  // namespace
 
 LineEditResult EditEntryLine(Program& program, std::string_view text, int cursor, std::uint8_t options) {
-  const std::uint8_t colour = program.state.config.GetScreenColours()[display::kWorksheetColour];
-  LineEditRequest request;
-  request.column = 1;
-  request.row = display::kContentsRow;
-  request.max_length = kEntryLength;
-  request.field_width = kEntryFieldWidth;
+  LineEditRequest request = ContentsRowRequest(program, {}, text, kEntryLength, kEntryFieldWidth);
   request.cursor = cursor;
-  request.text = text;
-  request.prompt_colour = colour;
-  request.text_colour = colour;
   request.options = options;
   return EditLine(program.Screen(), request, PromptEditorHooks(program));
 }

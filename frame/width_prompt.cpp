@@ -91,25 +91,6 @@ void ShowWidth(Program& program, const PromptWindow& window, int width) {
   program.Screen().PutText(kWidthColumn, kPromptRow, text.data(), static_cast<int>(text.size()), window.TextColour());
 }
 
-// The editor opened by a digit, repeated until it holds a width from the
-// minimum to the maximum. False when cancelled.
-bool TypeWidth(Program& program, const PromptWindow& window, std::uint8_t digit, int minimum, int& width) {
-  const std::string text(1, static_cast<char>(digit));
-  LineEditRequest request;
-  request.column = kWidthColumn;
-  request.row = kPromptRow;
-  request.max_length = kWidthLength;
-  request.field_width = kWidthLength;
-  request.cursor = 2;
-  request.text = text;
-  request.prompt_colour = window.TextColour();
-  request.text_colour = window.TextColour();
-  long value = 0;
-  if (!EditWholeNumber(program, request, minimum, kMaxWidthSetting, value)) return false;
-  width = static_cast<int>(value);
-  return true;
-}
-
 }  // namespace
 
 bool ColumnWidthPrompt(Program& program, int page, int first_column, int last_column, int starting_width, int minimum,
@@ -137,10 +118,10 @@ bool ColumnWidthPrompt(Program& program, int page, int first_column, int last_co
     } else if (key == macro::kKeyEsc) {
       return true;
     } else if (!key.extended && key.code >= '0' && key.code <= '9') {
-      int typed = shown;
-      if (!TypeWidth(program, window, key.code, minimum, typed)) return true;
-      width = typed;
-      return false;
+      // The typed width goes where the shown one was, with no prompt before it.
+      LineEditRequest request = PromptWindowRequest(window, {}, {}, kWidthLength, kWidthLength);
+      request.column = kWidthColumn;
+      return !EditFromDigit(program, request, key.code, minimum, kMaxWidthSetting, width);
     }
     if (next != shown) {
       shown = next;
