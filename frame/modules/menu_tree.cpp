@@ -140,6 +140,14 @@ Node WidthMenu(std::uint8_t group, std::uint16_t topic, std::string_view descrip
                   Command("Clear every page", 'C', clear, CommandCode(group, 4))});
 }
 
+// Protect is item 0, unprotect item 1.
+Node ProtectionMenu(std::string_view description, std::uint8_t group, std::uint16_t topic, std::string_view protect,
+                    std::string_view unprotect) {
+  return SubMenu("Protection", 'P', description, topic,
+                 {Command("Protect", 'P', protect, CommandCode(group, 0)),
+                  Command("Unprotect", 'U', unprotect, CommandCode(group, 1))});
+}
+
 Node CellMenu() {
   return SubMenu(
       "Cell", 'C', "Single cell commands", kTopicCellMenu,
@@ -148,10 +156,9 @@ Node CellMenu() {
        Command("Erase", 'E', "Erase the cell", CommandCode(kEraseCell), kTopicEraseCell),
        Command("Copy", 'C', "Copy this cell", CommandCode(kCopyCell)),
        Command("Move", 'M', "Move this cell", CommandCode(kMoveCell)),
-       SubMenu("Protection", 'P', "Protection of this cell", kTopicCellProtection,
-               {Command("Protect", 'P', "No changes to this cell while protection is on", CommandCode(kCellProtection, 0)),
-                Command("Unprotect", 'U', "Allow changes to this cell while protection is on",
-                        CommandCode(kCellProtection, 1))}),
+       ProtectionMenu("Protection of this cell", kCellProtection, kTopicCellProtection,
+                      "No changes to this cell while protection is on",
+                      "Allow changes to this cell while protection is on"),
        WidthMenu(kCellWidth, kTopicCellWidth, "Width of this column", "Width of this column on this page",
                  "Default width for this column on this page", "Width of this column on every page",
                  "Remove the width this column has on every page"),
@@ -169,10 +176,9 @@ Node BlockMenu() {
        Command("Fill", 'I', "Fill every cell of a block with an equation", CommandCode(kFill)),
        Command("Modify", 'O', "Change the cells of a block by an equation", CommandCode(kModify)),
        Command("Values", 'V', "Replace the formulas of a block by their values", CommandCode(kValues)),
-       SubMenu("Protection", 'P', "Protection of a block of cells", kTopicBlockProtection,
-               {Command("Protect", 'P', "No changes to the block while protection is on", CommandCode(kBlockProtection, 0)),
-                Command("Unprotect", 'U', "Allow changes to the block while protection is on",
-                        CommandCode(kBlockProtection, 1))}),
+       ProtectionMenu("Protection of a block of cells", kBlockProtection, kTopicBlockProtection,
+                      "No changes to the block while protection is on",
+                      "Allow changes to the block while protection is on"),
        WidthMenu(kBlockWidth, kTopicBlockWidth, "Width of the columns of a block",
                  "Width of the block's columns on its pages", "Default width for the block's columns",
                  "Width of the block's columns on every page",
