@@ -380,13 +380,6 @@ const CrcTables& ChecksumTables() {
 
 }  // namespace
 
-std::uint32_t WorksheetChecksumByteByByte(std::span<const std::uint8_t> bytes) {
-  const auto& table = ChecksumTables()[0];
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
-
 std::uint32_t WorksheetChecksum(std::span<const std::uint8_t> bytes) {
   static_assert(std::endian::native == std::endian::little, "the eight bytes are read as two little-endian words");
   const CrcTables& t = ChecksumTables();

@@ -99,9 +99,6 @@ struct WorksheetFileContents {
 // CRC-32 (IEEE, reflected), as the header's checksum of the body: eight
 // bytes a step through eight tables.
 std::uint32_t WorksheetChecksum(std::span<const std::uint8_t> bytes);
-// The same checksum one byte a step through one table, what the eight-byte
-// steps are compared with.
-std::uint32_t WorksheetChecksumByteByByte(std::span<const std::uint8_t> bytes);
 
 // The whole file for the worksheet; with `block`, only the cells inside
 // it (the settings, names and extras are always written whole). The

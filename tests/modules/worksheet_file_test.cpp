@@ -263,10 +263,21 @@ TEST_F(FilledWorksheet, FailedSaveLeavesThePreviousFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("")), {}), 1) << "no temporary file left";
 }
 
-// The eight-byte steps against the byte steps, on random bytes of every
+// CRC-32 one bit a step, with no table: what the eight-byte steps of the
+// program are compared with.
+std::uint32_t ChecksumBitByBit(std::span<const std::uint8_t> bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::uint8_t b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+// The eight-byte steps against the bit steps, on random bytes of every
 // length up to a few hundred and at every start within a word; and the
 // standard check value of CRC-32.
-TEST(WorksheetChecksum, EightByteStepsGiveTheByteByByteChecksum) {
+TEST(WorksheetChecksum, EightByteStepsGiveTheBitByBitChecksum) {
   const std::string check = "123456789";
   EXPECT_EQ(WorksheetChecksum(std::span(reinterpret_cast<const std::uint8_t*>(check.data()), check.size())),
             0xCBF43926u);
@@ -276,7 +287,7 @@ TEST(WorksheetChecksum, EightByteStepsGiveTheByteByByteChecksum) {
   for (std::size_t start = 0; start < 8; ++start) {
     for (std::size_t length = 0; start + length <= bytes.size(); length += 1 + random() % 7) {
       const auto part = std::span<const std::uint8_t>(bytes).subspan(start, length);
-      ASSERT_EQ(WorksheetChecksum(part), WorksheetChecksumByteByByte(part)) << start << " " << length;
+      ASSERT_EQ(WorksheetChecksum(part), ChecksumBitByBit(part)) << start << " " << length;
     }
   }
 }
