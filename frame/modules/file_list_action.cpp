@@ -20,12 +20,6 @@ constexpr int kLabelWidth = 8;
 constexpr int kMonthLetters = 3;
 constexpr std::string_view kMacroExtension = "TBM";
 
-std::string Padded(std::string_view label) {
-  std::string text(label);
-  text.resize(kLabelWidth, ' ');
-  return text;
-}
-
 bool IsWorksheet(const std::vector<std::uint8_t>& head) {
   return head.size() >= kWorksheetHeaderSize && std::equal(kWorksheetMagic.begin(), kWorksheetMagic.end(), head.begin());
 }
@@ -66,7 +60,7 @@ std::vector<std::string> FileDetailLines(const platform::DirectoryEntry& entry, 
       entry.name, std::string(folder), entry.directory ? std::string() : SizeText(entry.size), date, time,
       KindText(entry, head)};
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < values.size(); ++i) lines.push_back(Padded(kFileDetailLabels[i]) + values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) lines.push_back(ui::PadRight(kFileDetailLabels[i], kLabelWidth).str() + values[i]);
   return lines;
 }
 
