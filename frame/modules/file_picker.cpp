@@ -54,14 +54,15 @@ bool Glob(std::string_view mask, std::string_view name) {
   return m == mask.size();
 }
 
+// Byte order with letters folded; names that differ only in case in plain
+// byte order. Compares in place: the sort calls it many times a listing.
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  const auto folded = [](const std::string& s) {
-    std::string out(s);
-    for (char& c : out) c = Fold(c);
-    return out;
+  const auto folded_less = [](char x, char y) {
+    return static_cast<unsigned char>(Fold(x)) < static_cast<unsigned char>(Fold(y));
   };
-  const std::string fa = folded(a), fb = folded(b);
-  return fa != fb ? fa < fb : a < b;
+  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less)) return true;
+  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded_less)) return false;
+  return a < b;
 }
 
 std::string HomeFolder() {
