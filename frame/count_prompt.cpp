@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "display/screen_layout.h"
 #include "frame/line_editor.h"
 #include "frame/pointing.h"
 #include "frame/prompts.h"
@@ -10,9 +11,6 @@
 
 namespace frame {
 namespace {
-
-constexpr int kPromptRow = 2;
-constexpr int kPromptColumn = 2;
 
 bool StartsPointing(platform::KeyPair key) {
   return key == macro::kKeyUp || key == macro::kKeyDown || key == macro::kKeyLeft || key == macro::kKeyRight ||
@@ -34,8 +32,9 @@ bool CountPrompt(Program& program, std::string_view prompt, int axis, int& count
   std::optional<PromptWindow> window;
   window.emplace(program);
   platform::ScreenGrid& screen = program.Screen();
-  screen.PutText(kPromptColumn, kPromptRow, prompt.data(), static_cast<int>(prompt.size()), window->PromptColour());
-  screen.PutText(kPromptColumn + static_cast<int>(prompt.size()), kPromptRow, "1", 1, window->TextColour());
+  screen.PutText(kPromptColumn, display::kPromptRow, prompt.data(), static_cast<int>(prompt.size()),
+                 window->PromptColour());
+  screen.PutText(kPromptColumn + static_cast<int>(prompt.size()), display::kPromptRow, "1", 1, window->TextColour());
   for (;;) {
     program.console.Present();
     platform::KeyPair key;

@@ -14,9 +14,6 @@
 namespace frame {
 namespace {
 
-constexpr int kPromptRow = 2;
-constexpr int kPromptColumn = 2;
-
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -95,7 +92,7 @@ LineEditRequest PromptWindowRequest(const PromptWindow& window, std::string_view
                                     int max_length, int field_width) {
   LineEditRequest request;
   request.column = kPromptColumn;
-  request.row = kPromptRow;
+  request.row = display::kPromptRow;
   request.max_length = max_length;
   request.field_width = field_width;
   request.prompt = prompt;

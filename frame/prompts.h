@@ -21,6 +21,8 @@ namespace frame {
 inline constexpr std::uint8_t kStringPromptOptions = kEditFirstKeyReplaces;
 inline constexpr std::uint8_t kPasswordPromptOptions = kEditHiddenEcho | kEditFirstKeyReplaces;
 
+// The prompt window's first text column on its middle row (display::kPromptRow).
+inline constexpr int kPromptColumn = 2;
 // The widest field the prompt window holds after a prompt text.
 inline constexpr int kPromptLineWidth = 76;
 inline constexpr int kNumberPromptLength = 10;

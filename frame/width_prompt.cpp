@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/grid.h"
+#include "display/screen_layout.h"
 #include "frame/line_editor.h"
 #include "frame/prompts.h"
 #include "macro/key_names.h"
@@ -14,8 +15,6 @@ namespace frame {
 namespace {
 
 constexpr std::string_view kWidthPrompt = "New column width?:";
-constexpr int kPromptRow = 2;
-constexpr int kPromptColumn = 2;
 constexpr int kWidthColumn = 21;
 constexpr int kWidthLength = 2;
 
@@ -88,7 +87,8 @@ class WidthPreview {
 
 void ShowWidth(Program& program, const PromptWindow& window, int width) {
   const std::string text = std::to_string(width) + " ";
-  program.Screen().PutText(kWidthColumn, kPromptRow, text.data(), static_cast<int>(text.size()), window.TextColour());
+  program.Screen().PutText(kWidthColumn, display::kPromptRow, text.data(), static_cast<int>(text.size()),
+                           window.TextColour());
 }
 
 }  // namespace
@@ -99,8 +99,8 @@ bool ColumnWidthPrompt(Program& program, int page, int first_column, int last_co
   width = starting_width;
   WidthPreview preview(program, first_column, last_column, starting_width);
   PromptWindow window(program);
-  program.Screen().PutText(kPromptColumn, kPromptRow, kWidthPrompt.data(), static_cast<int>(kWidthPrompt.size()),
-                           window.PromptColour());
+  program.Screen().PutText(kPromptColumn, display::kPromptRow, kWidthPrompt.data(),
+                           static_cast<int>(kWidthPrompt.size()), window.PromptColour());
   int shown = starting_width;
   for (;;) {
     ShowWidth(program, window, shown);
