@@ -7,6 +7,7 @@
 
 #include "model/date_serial.h"
 #include "real/real_text.h"
+#include "ui/text_utils.h"
 
 namespace display {
 
@@ -51,17 +52,6 @@ std::string TrimBlanks(std::string_view text) {
 void ReplaceFirstPoint(std::string& text, char separator) {
   const auto point = text.find('.');
   if (point != std::string::npos) text[point] = separator;
-}
-
-// Inserts the thousands separator into the first run of digits, every three
-// digits counted back from the end of the run.
-void InsertThousands(std::string& text, char separator) {
-  const auto first = text.find_first_of("0123456789");
-  if (first == std::string::npos) return;
-  auto end = text.find_first_not_of("0123456789", first);
-  if (end == std::string::npos) end = text.size();
-  for (auto position = end; position >= first + 4; position -= 3)
-    text.insert(position - 3, 1, separator);
 }
 
 // 31 December 9999, the last day the four-digit year texts can show.
@@ -217,7 +207,7 @@ std::string NumberCellText(Real v, FormatPair format, int w, const FormatSetting
   const FormatTraits* traits = IsFormatCode(format.code) ? &kFormatTable[format.code] : nullptr;
   if (t.empty() || (t.back() != ')' && t.back() != '%')) t += ' ';
   if (traits != nullptr && traits->decimal_separator) ReplaceFirstPoint(t, settings.decimal_separator);
-  if (traits != nullptr && traits->separators) InsertThousands(t, settings.thousands_separator);
+  if (traits != nullptr && traits->separators) ui::InsertThousands(t, settings.thousands_separator);
   if (options.zero_suppression && v.IsZero()) t.clear();
   if (w < 1) return {};
   if (static_cast<int>(t.size()) > w) return std::string(static_cast<std::size_t>(w), '*');

@@ -105,4 +105,12 @@ std::ptrdiff_t SearchBytes(const void* area, std::size_t length, std::string_vie
   return found == std::string_view::npos ? -1 : static_cast<std::ptrdiff_t>(found);
 }
 
+void InsertThousands(std::string& text, char separator) {
+  const auto first = text.find_first_of("0123456789");
+  if (first == std::string::npos) return;
+  auto end = text.find_first_not_of("0123456789", first);
+  if (end == std::string::npos) end = text.size();
+  for (auto position = end; position >= first + 4; position -= 3) text.insert(position - 3, 1, separator);
+}
+
 }  // namespace ui

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/short_string.h"
@@ -46,6 +47,10 @@ constexpr char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<cha
 constexpr char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 ShortString UpperCase(std::string_view s);
 ShortString LowerCase(std::string_view s);
+
+// Inserts the thousands separator into the first run of digits of `text`,
+// every three digits counted back from the end of the run.
+void InsertThousands(std::string& text, char separator);
 
 // 0-based offset of the first occurrence of the pattern's characters in the
 // `length` bytes at `area`; -1 when absent, when the pattern is empty, or

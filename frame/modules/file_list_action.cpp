@@ -42,7 +42,7 @@ std::string KindText(const platform::DirectoryEntry& entry, const std::vector<st
 
 std::string SizeText(std::uint64_t size) {
   std::string digits = std::to_string(size);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  ui::InsertThousands(digits, ',');
   return digits + (size == 1 ? " byte" : " bytes");
 }
 

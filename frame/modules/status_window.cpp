@@ -22,8 +22,7 @@ constexpr std::array<std::string_view, 3> kAlignmentNames{"Left (')", "Right (\"
 // n with the thousands separator of the configuration.
 std::string Grouped(std::size_t n, char separator) {
   std::string digits = std::to_string(n);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), 1, separator);
+  ui::InsertThousands(digits, separator);
   return digits;
 }
 

@@ -70,6 +70,22 @@ const PadCase kPadCases[] = {
     {"x", ' ', -1, "x", "x", "x"},
 };
 
+TEST(TextUtils, InsertThousandsGroupsTheFirstDigitRun) {
+  struct Case {
+    const char* text;
+    char separator;
+    const char* grouped;
+  };
+  const Case cases[] = {{"1", ',', "1"},           {"999", ',', "999"},           {"1000", ',', "1,000"},
+                        {"1234567", '.', "1.234.567"}, {"-12345.678", ',', "-12,345.678"}, {"$1000000", ',', "$1,000,000"},
+                        {"abc", ',', "abc"},       {"", ',', ""}};
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    InsertThousands(text, c.separator);
+    EXPECT_EQ(text, c.grouped) << c.text;
+  }
+}
+
 TEST(TextUtils, PadAndCenter) {
   for (const PadCase& c : kPadCases) {
     EXPECT_EQ(PadRight(c.s, c.c, c.n), c.right) << c.s << " " << c.n;
