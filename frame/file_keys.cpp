@@ -9,26 +9,16 @@
 #include "frame/file_menu_commands.h"
 #include "frame/line_editor.h"
 #include "frame/prompts.h"
+#include "frame/store_entry.h"
 
 namespace frame {
 namespace {
 
-constexpr int kEditLineRow = 3;
-constexpr int kEditLineLength = 240;
-
 // The edit line on the text of a replacement that did not compile, with
 // the cursor at the failing character; false when Esc abandons it.
 bool EditReplacement(Program& program, std::string& text, int position) {
-  LineEditRequest request;
-  request.column = 1;
-  request.row = kEditLineRow;
-  request.max_length = kEditLineLength;
-  request.field_width = platform::ScreenGrid::kColumns;
+  LineEditRequest request = ContentsRowRequest(program, "", text, kEntryLength, platform::ScreenGrid::kColumns);
   request.cursor = position;
-  request.text = text;
-  const std::uint8_t colour = program.state.config.GetScreenColours()[display::kWorksheetColour];
-  request.prompt_colour = colour;
-  request.text_colour = colour;
   const LineEditResult result = EditLine(program.Screen(), request, PromptEditorHooks(program));
   if (result.cancelled) return false;
   text = result.text;
