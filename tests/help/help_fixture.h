@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -85,9 +86,11 @@ inline std::vector<std::uint8_t> TestHelpBytes(std::size_t records) {
 class HelpProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("tblite_help_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds "/": the folder takes "_" for it,
+    // so that removing the folder removes all of it.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    folder_ = fs::temp_directory_path() / ("tblite_help_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     program.state.directories.program = folder_.string() + "/";
