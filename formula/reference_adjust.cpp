@@ -1,7 +1,11 @@
 #include "formula/reference_adjust.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "formula/tokens.h"
 #include "model/cell_record.h"
@@ -85,7 +89,62 @@ void AdjustPair(CellAddress& first, CellAddress& last, const model::Block& block
   last = ordered.last;
 }
 
+// The no-argument function that evaluates to ERR: a reference to cells that
+// are gone is replaced by it.
+constexpr std::uint8_t kErrorFunction = 46;
+
+// The surviving position next to the deleted range on `axis` on the side of
+// `other` (the opposite corner's coordinate), or -1 when `other` lies inside
+// the range as well and nothing survives on that axis.
+int SurvivingCoordinate(int other, const model::Block& deleted, int axis) {
+  if (other > deleted.last.Get(axis)) return deleted.last.Get(axis) + 1;
+  if (other < deleted.first.Get(axis)) return deleted.first.Get(axis) - 1;
+  return -1;
+}
+
+// Moves a deleted corner of a reference inward along `axis`; the stored
+// coordinate changes by as much as the resolved one, relative or absolute.
+void ShrinkCorner(StoredReference corner, CellAddress own, CellAddress other, const model::Block& deleted,
+                  int axis) {
+  const int to = SurvivingCoordinate(other.Get(axis), deleted, axis);
+  if (to < 0) return;
+  corner.SetStored(axis, corner.Stored(axis) + to - corner.Resolved(own).Get(axis));
+}
+
 }  // namespace
+
+int AdjustTokensForDeletion(const std::uint8_t* tokens, int length, CellAddress own, const model::Block& deleted,
+                            int axis, std::uint8_t* out) {
+  int written = 0;
+  for (int at = 0; at < length;) {
+    int size = TokenSize(tokens + at, length - at);
+    if (size == 0) size = length - at;  // a damaged stream: keep the rest as it is
+    std::uint8_t* copy = out + written;
+    std::memcpy(copy, tokens + at, static_cast<std::size_t>(size));
+    at += size;
+    written += size;
+    if (copy[0] == kCellToken && size == kCellTokenSize) {
+      if (!model::BlockContains(deleted, StoredReference{copy + 1}.Resolved(own))) continue;
+    } else if (copy[0] == kBlockToken && size == kBlockTokenSize) {
+      StoredReference first{copy + 1};
+      StoredReference second{copy + 1 + kCornerBytes};
+      const CellAddress a = first.Resolved(own);
+      const CellAddress b = second.Resolved(own);
+      const bool firstGone = model::BlockContains(deleted, a);
+      const bool secondGone = model::BlockContains(deleted, b);
+      if (!firstGone || !secondGone) {
+        if (firstGone) ShrinkCorner(first, own, b, deleted, axis);
+        if (secondGone) ShrinkCorner(second, own, a, deleted, axis);
+        continue;
+      }
+    } else {
+      continue;
+    }
+    written -= size - 1;
+    copy[0] = kErrorFunction;
+  }
+  return written;
+}
 
 bool AdjustFormulaReferences(std::uint8_t* record, CellAddress own, const model::Block& block,
                              CellAddress shift) {
@@ -141,6 +200,56 @@ void AdjustReferences(model::Worksheet& sheet, const model::Block& block, CellAd
   for (model::RangeName* name = sheet.names.First(); name != nullptr; name = name->next.get()) {
     AdjustPair(name->first, name->last, b, shift);
   }
+  sheet.names.SelectList(selected);
+}
+
+void AdjustForDeletion(model::Worksheet& sheet, const model::Block& deleted, int axis) {
+  const model::Block d = model::Normalised(deleted);
+  model::CellStore& cells = sheet.cells;
+  std::array<std::uint8_t, model::kMaxPartLength> tokens{};
+  // A formula stored again shorter keeps its place on the chain, so the walk
+  // goes on from the next link taken before.
+  const bool keepPosition = cells.KeepChainPosition();
+  cells.SetKeepChainPosition(true);
+  for (model::RecordHandle h = cells.ChainHead(); h != model::kNoRecord && h != model::kChainHead;) {
+    std::uint8_t* record = cells.MapRecord(h);
+    h = model::NextLink(record);
+    const int length = static_cast<int>(model::TokenLength(record));
+    const CellAddress own = model::OwnAddress(record);
+    const int adjusted = AdjustTokensForDeletion(model::TokenArea(record), length, own, d, axis, tokens.data());
+    const auto bytes = static_cast<std::size_t>(adjusted);
+    if (adjusted == length) {
+      if (std::memcmp(model::TokenArea(record), tokens.data(), bytes) == 0) continue;
+      std::memcpy(model::TokenArea(record), tokens.data(), bytes);
+      sheet.modified = true;
+      continue;
+    }
+    model::CellRecord shorter = model::CellRecord::Copy(record);
+    std::array<std::uint8_t, model::kMaxPartLength> area{};
+    std::memcpy(area.data(), model::FormulaArea(record), model::kFormulaHeaderSize);
+    std::memcpy(area.data() + model::kFormulaHeaderSize, tokens.data(), bytes);
+    shorter.SetFormulaArea({area.data(), model::kFormulaHeaderSize + bytes});
+    cells.StoreCell(own, shorter.data());
+  }
+  cells.SetKeepChainPosition(keepPosition);
+
+  const int selected = sheet.names.SelectedList();
+  sheet.names.SelectList(0);
+  std::vector<std::string> gone;
+  for (model::RangeName* name = sheet.names.First(); name != nullptr; name = name->next.get()) {
+    const bool firstGone = model::BlockContains(d, name->first);
+    const bool lastGone = model::BlockContains(d, name->last);
+    if (firstGone && lastGone) {
+      gone.push_back(name->name);
+      continue;
+    }
+    CellAddress& corner = firstGone ? name->first : name->last;
+    const CellAddress other = firstGone ? name->last : name->first;
+    if (!firstGone && !lastGone) continue;
+    const int to = SurvivingCoordinate(other.Get(axis), d, axis);
+    if (to >= 0) corner.Set(axis, to);
+  }
+  for (const std::string& name : gone) sheet.names.DefineRangeName(name, false, {}, {});
   sheet.names.SelectList(selected);
 }
 

@@ -35,4 +35,26 @@ void AdjustReferences(model::Worksheet& sheet, const model::Block& block, model:
 bool AdjustFormulaReferences(std::uint8_t* record, model::CellAddress own, const model::Block& block,
                              model::CellAddress shift);
 
+// Reference adjustment for cells that are gone: `deleted` is the block of
+// columns, rows or pages that a delete (or an insert pushing cells past the
+// last position) erases, `axis` the stored axis it runs along. Done after
+// the erase and before the following cells move in, so that the move
+// adjustment then carries what survives:
+// - a cell reference into the block, and a block reference all of whose
+//   cells lie in it, become the @ERROR function, which evaluates to ERR and
+//   shows in the formula text;
+// - a block corner inside it moves along `axis` to the nearest surviving
+//   position on the side of the other corner, so the block shrinks to the
+//   cells that remain;
+// - the range names of the first list shrink the same way, and a name all
+//   of whose cells are gone is removed.
+// A formula that cannot be stored again shorter keeps its references.
+void AdjustForDeletion(model::Worksheet& sheet, const model::Block& deleted, int axis);
+
+// The deletion adjustment of one formula's tokens (`tokens`, `length`
+// bytes) at `own`, written to `out` (room for `length` bytes). Returns the
+// new length: shorter when references became @ERROR.
+int AdjustTokensForDeletion(const std::uint8_t* tokens, int length, model::CellAddress own,
+                            const model::Block& deleted, int axis, std::uint8_t* out);
+
 }  // namespace formula

@@ -199,7 +199,9 @@ StructureResult StructureOperations::Insert(Axis axis, int at, int n) {
   // reaches the end of the axis nothing moves, and only the positions from
   // `at` on are erased.
   const int last = model::kMaxCoordinate;
-  Erase(Slab(axis, std::max(at, last + 1 - n), last));
+  const model::Block pushedOut = Slab(axis, std::max(at, last + 1 - n), last);
+  Erase(pushedOut);
+  AdjustForDeletion(sheet_, pushedOut, Stored(axis));
   if (at + n <= last) {
     const model::Block block = Slab(axis, at, last - n);
     CellAddress target = model::Normalised(block).first;
@@ -223,7 +225,9 @@ StructureResult StructureOperations::Delete(Axis axis, int at, int n) {
   at = std::clamp(at, 0, model::kMaxCoordinate);
   n = std::clamp(n, 1, model::kAxisSize);
   const int last = model::kMaxCoordinate;
-  Erase(Slab(axis, at, std::min(at + n - 1, last)));
+  const model::Block deleted = Slab(axis, at, std::min(at + n - 1, last));
+  Erase(deleted);
+  AdjustForDeletion(sheet_, deleted, Stored(axis));
   if (at + n <= last) {
     const model::Block block = Slab(axis, at + n, last);
     CellAddress target = model::Normalised(block).first;
@@ -244,6 +248,6 @@ StructureResult StructureOperations::DeleteColumns(int at, int n) { return Delet
 StructureResult StructureOperations::InsertRows(int at, int n) { return Insert(Axis::Row, at, n); }
 StructureResult StructureOperations::DeleteRows(int at, int n) { return Delete(Axis::Row, at, n); }
 StructureResult StructureOperations::InsertPages(int at, int n) { return Insert(Axis::Page, at, n); }
-StructureResult StructureOperations::DeletePages(int n) { return Delete(Axis::Page, CurrentPage(), n); }
+StructureResult StructureOperations::DeletePages(int at, int n) { return Delete(Axis::Page, at, n); }
 
 }  // namespace formula

@@ -69,15 +69,16 @@ class StructureOperations {
   bool Move(const model::Block& block, model::CellAddress target);
 
   // n (1..512) columns or rows inserted at, or deleted from, position `at`
-  // of the current page, and n pages inserted at page `at`; the cells pushed
-  // past the last position are erased first, never wrapped. Deleting pages
-  // starts at the current page.
+  // of the current page, and n pages inserted at, or deleted from, page
+  // `at`; the cells pushed past the last position are erased first, never
+  // wrapped. References to erased cells shrink or become @ERROR (see
+  // AdjustForDeletion).
   StructureResult InsertColumns(int at, int n);
   StructureResult DeleteColumns(int at, int n);
   StructureResult InsertRows(int at, int n);
   StructureResult DeleteRows(int at, int n);
   StructureResult InsertPages(int at, int n);
-  StructureResult DeletePages(int n);
+  StructureResult DeletePages(int at, int n);
 
  private:
   enum class Axis { Column, Row, Page };

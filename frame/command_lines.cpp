@@ -50,12 +50,11 @@ constexpr CountedLineCommand kInsertLines{
     {"Insert how many columns? ", "Insert how many rows? ", "Insert how many pages? "},
     {[](Structure& s, int at, int n) { s.InsertColumns(at, n); }, [](Structure& s, int at, int n) { s.InsertRows(at, n); },
      [](Structure& s, int at, int n) { s.InsertPages(at, n); }}};
-// Deleting pages starts at the current page whatever was pointed.
 constexpr CountedLineCommand kDeleteLines{
     modules::CommandTopicOf(modules::kDeleteColumns),
     {"Delete how many columns? ", "Delete how many rows? ", "Delete how many pages? "},
     {[](Structure& s, int at, int n) { s.DeleteColumns(at, n); }, [](Structure& s, int at, int n) { s.DeleteRows(at, n); },
-     [](Structure& s, int, int n) { s.DeletePages(n); }}};
+     [](Structure& s, int at, int n) { s.DeletePages(at, n); }}};
 
 std::size_t AxisIndex(LineAxis axis) { return static_cast<std::size_t>(axis); }
 

@@ -3,6 +3,8 @@
 // columns, rows and pages; refusal under protection; other views.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "formula/structure_ops.h"
@@ -83,16 +85,101 @@ TEST_F(StructureTest, InsertPagesMovesEveryPageAndDropsWidthsPastTheEnd) {
   EXPECT_EQ(Widths(), (std::vector<ColumnWidthEntry>{Width(-1, 0, 5), Width(2, 0, 6), Width(511, 0, 7)}));
 }
 
-TEST_F(StructureTest, DeletePagesStartsAtTheCurrentPage) {
+TEST_F(StructureTest, DeletePagesStartsAtTheGivenPageWhereverTheCurrentCellIs) {
   PutNumber("A1;1", 1);
   PutNumber("A1;2", 2);
   PutNumber("A1;4", 4);
   Widths() = {Width(1, 0, 6), Width(3, 0, 7)};
-  sheet.settings.currentCell = At("C3;2");
-  structure.DeletePages(2);
+  sheet.settings.currentCell = At("C3;4");
+  structure.DeletePages(1, 2);
   EXPECT_EQ(Cells(), (std::vector<std::string>{"A1;1", "A1;2"}));
   EXPECT_EQ(Number("A1;2"), 4);
   EXPECT_EQ(Widths(), (std::vector<ColumnWidthEntry>{Width(1, 0, 7)}));
+}
+
+// Formulas whose cells are deleted: each case enters formulas at page 1,
+// runs one delete and expects each formula's contents at its new place.
+struct DeletionCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> formulas;  // address, entry
+  std::function<void(formula::StructureOperations&)> remove;
+  std::vector<std::pair<const char*, const char*>> after;     // address, contents
+};
+
+TEST_F(StructureTest, ReferencesToDeletedCellsShrinkOrBecomeErrors) {
+  using S = formula::StructureOperations&;
+  const DeletionCase cases[] = {
+      {"the last corner's row deleted: the block ends one row up",
+       {{"B4", "=@SUM(B1..B3)"}}, [](S s) { s.DeleteRows(2, 1); }, {{"B3", "=@SUM(B1;1..B2;1)"}}},
+      {"the first corner's row deleted: the block starts at the next row, which moves up",
+       {{"D1", "=@SUM(B2..B4)"}}, [](S s) { s.DeleteRows(1, 1); }, {{"D1", "=@SUM(B2;1..B3;1)"}}},
+      {"rows inside the block: it shrinks by the move alone",
+       {{"D1", "=@SUM(B1..B5)"}}, [](S s) { s.DeleteRows(1, 2); }, {{"D1", "=@SUM(B1;1..B3;1)"}}},
+      {"a deleted cell, relative and absolute: ERROR; the others follow",
+       {{"D6", "=B3*2+$B$3+B7"}}, [](S s) { s.DeleteRows(2, 1); }, {{"D5", "=@ERROR*2+@ERROR+B6;1"}}},
+      {"every cell of a block deleted",
+       {{"D9", "=@SUM(B2..B3)+@COLS(A2..C2)+1"}}, [](S s) { s.DeleteRows(1, 2); },
+       {{"D7", "=@SUM(@ERROR)+@COLS(@ERROR)+1"}}},
+      {"a column deleted under the last corner",
+       {{"A3", "=@SUM(A1..C1)+C2"}}, [](S s) { s.DeleteColumns(2, 1); }, {{"A3", "=@SUM(A1;1..B1;1)+@ERROR"}}},
+      {"pages deleted under the last corner",
+       {{"B1;5", "=@SUM(A1;1..A1;3)+A1;2"}}, [](S s) { s.DeletePages(1, 2); }, {{"B1;3", "=@SUM(A1;1..A1;1)+@ERROR"}}},
+      {"a row deleted on page 1 leaves page 2's cells alone",
+       {{"D1;2", "=B3;2+@SUM(B2;2..B3;2)"}}, [](S s) { s.DeleteRows(2, 1); }, {{"D1;2", "=B3;2+@SUM(B2;2..B3;2)"}}},
+      {"cells pushed past the last row by an insert",
+       {{"A1", "=@SUM(B510..B512)+B512"}}, [](S s) { s.InsertRows(5, 2); },
+       {{"A1", "=@SUM(B512;1..B512;1)+@ERROR"}}},
+  };
+  for (const DeletionCase& c : cases) {
+    sheet.cells.EraseAll();
+    sheet.settings.currentCell = At("A1");
+    for (const auto& [at, text] : c.formulas) Enter(at, text);
+    c.remove(structure);
+    for (const auto& [at, contents] : c.after) {
+      EXPECT_EQ(Contents(at), contents) << c.name;
+      // The contents text compiles back to the very tokens stored.
+      const std::uint8_t* stored = Cell(at);
+      const std::vector<std::uint8_t> tokens(model::TokenArea(stored),
+                                             model::TokenArea(stored) + model::TokenLength(stored));
+      Enter(at, Contents(at));
+      const std::uint8_t* again = Cell(at);
+      EXPECT_EQ(std::vector<std::uint8_t>(model::TokenArea(again), model::TokenArea(again) + model::TokenLength(again)),
+                tokens)
+          << c.name;
+    }
+  }
+}
+
+TEST_F(StructureTest, DeletedCellsEvaluateToErrAndTheSumOfTheRestStays) {
+  PutNumber("B1", 1200);
+  PutNumber("B2", 400);
+  PutNumber("B3", 90);
+  Enter("B4", "=@SUM(B1..B3)");
+  Enter("C4", "=B3+1");
+  sheet.settings.currentCell = At("A1");
+  structure.DeleteRows(2, 1);
+  formula::Evaluator evaluator(formulas);
+  for (const char* at : {"B3", "C3"}) {
+    model::CellRecord record = model::CellRecord::Copy(Cell(at));
+    evaluator.Evaluate(record.data(), At(at), formula::EvaluationMode::kInBuffer);
+    ASSERT_TRUE(sheet.cells.StoreCell(At(at), record.data()));
+  }
+  EXPECT_EQ(Number("B3"), 1600);
+  EXPECT_EQ(Kind("C3"), model::CellKind::Error);
+}
+
+TEST_F(StructureTest, RangeNamesShrinkAndNamesOfDeletedCellsGo) {
+  sheet.names.DefineRangeName("TOTAL", true, At("B1"), At("B3"));
+  sheet.names.DefineRangeName("POWER", true, At("B3"), At("C3"));
+  sheet.names.DefineRangeName("LATER", true, At("B3"), At("B6"));
+  sheet.names.DefineRangeName("OTHER", true, At("B3;2"), At("B3;2"));
+  sheet.settings.currentCell = At("A1");
+  structure.DeleteRows(2, 1);
+  std::vector<std::string> names;
+  for (const model::RangeName* n = sheet.names.First(); n != nullptr; n = n->next.get()) {
+    names.push_back(n->name + " " + Text(n->first) + ".." + Text(n->last));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"LATER B3;1..B5;1", "OTHER B3;2..B3;2", "TOTAL B1;1..B2;1"}));
 }
 
 TEST_F(StructureTest, ProtectionRefusesInsertAndDeleteAndChangesNothing) {
@@ -106,7 +193,7 @@ TEST_F(StructureTest, ProtectionRefusesInsertAndDeleteAndChangesNothing) {
                           &formula::StructureOperations::InsertPages}) {
     EXPECT_EQ((structure.*command)(0, 1), formula::StructureResult::Refused);
   }
-  EXPECT_EQ(structure.DeletePages(1), formula::StructureResult::Refused);
+  EXPECT_EQ(structure.DeletePages(0, 1), formula::StructureResult::Refused);
   EXPECT_EQ(errors, std::vector<int>(6, 0));
   EXPECT_EQ(Cells(), std::vector<std::string>{"A1;1"});
   EXPECT_EQ(Widths().size(), 1u);

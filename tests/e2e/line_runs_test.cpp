@@ -45,6 +45,15 @@ const e2e::KeyRun kLineRuns[] = {
     {"line_delete_column", "1<Enter><Right>2<Enter><Right>=B1*3<Enter><Home>/tdc<Enter>", "", false, true},
     // Page 1 deleted from page 1: page 2 becomes page 1 with its formula.
     {"line_delete_page", "1<Enter><PgUp>2<Enter><PgUp>=A1;2<Enter><PgDn><PgDn>/tdp<Enter>", "", false, true},
+    // Row 3 of Rent, Food and Power deleted under their total: the sum
+    // shrinks to the two rows left; a reference to the deleted cell shows
+    // as @ERROR and gives ERR.
+    {"line_delete_row_under_a_sum",
+     "<Right>1200<Down>400<Down>90<Down>=@SUM(B1..B3)<Right>=B3*2<Enter><Left><Up>/tdr<Enter><Right>", "", true,
+     true},
+    // Pages 2 and 3 pointed from page 3: those two go, page 4 becomes page 2.
+    {"line_delete_pages_pointed", "1<Enter><PgUp>2<Enter><PgUp>3<Enter><PgUp>4<Enter><PgDn>/tdp<PgDn><Enter>", "",
+     false, true},
     // ---- protection on: the count is asked, then error 0 and no change ----
     {"line_protection_insert_refused", "1<Enter><Right>=A1<Enter><Left>/tgpe/tic<Enter>", "", true, true},
     {"line_protection_delete_rows_refused", "1<Down>2<Down>3<Enter><Home>/tgpe/tdr2<Enter>", "", true, true},
