@@ -74,7 +74,7 @@ void RetrieveKey(Program& program) {
   if (AskFileName(program, kRetrievePrompt, "", kWorksheetMask, name)) return;
   // A typed name that names no file is reported, as the retrieve command
   // does; only the start-up load passes an absent file over in silence.
-  if (state.entries.retrieve) state.entries.retrieve(name, modules::kRetrieveCommand);
+  RetrieveAsking(program, name, modules::kRetrieveCommand);
 }
 
 void SaveKey(Program& program) {

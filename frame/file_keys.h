@@ -18,11 +18,12 @@ inline constexpr std::string_view kFilePasswordMark = " p";
 // recalculation.
 void SearchKey(Program& program);
 // F7: "File to retrieve" (an empty answer opens the picker on "*.TBS"),
-// retrieved quietly.
+// retrieved after the question a modified worksheet asks.
 void RetrieveKey(Program& program);
 // F8: "File to save" from the last file name; saves the whole worksheet.
 void SaveKey(Program& program);
-// Ctrl-F6: the file list, F2 retrieving quietly.
+// Ctrl-F6: the file list, F2 retrieving quietly after the question a
+// modified worksheet asks.
 void FilesKey(Program& program);
 
 }  // namespace frame

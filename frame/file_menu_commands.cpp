@@ -7,10 +7,13 @@
 #include "frame/modules/command_codes.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/file_picker.h"
+#include "frame/modules/quit_command.h"
 #include "frame/modules/search_dialog.h"
+#include "frame/modules/worksheet_file.h"
 #include "frame/pointing.h"
 #include "frame/prompts.h"
 #include "platform/directory_services.h"
+#include "platform/file_services.h"
 
 namespace frame {
 namespace {
@@ -84,6 +87,17 @@ bool AskFileName(Program& program, std::string_view prompt, std::string_view def
   return cancelled;
 }
 
+void RetrieveAsking(Program& program, std::string_view name, int option) {
+  modules::ProgramState& state = program.state;
+  if (!state.entries.retrieve) return;
+  const modules::YesNoQuestion ask = [&program](std::string_view question) { return AskNoYes(program, question); };
+  // A name that names no file changes nothing (the retrieve says so), so
+  // there is nothing to ask about.
+  const bool exists = platform::FindExisting(modules::WorksheetFileName(name)).has_value();
+  if (exists && !modules::MayGiveUpWorksheet(state, ask, modules::kRetrieveQuestion)) return;
+  state.entries.retrieve(name, option);
+}
+
 bool FileList(Program& program, int retrieve_option) {
   modules::ProgramState& state = program.state;
   modules::ModuleEntries& entries = state.entries;
@@ -95,7 +109,7 @@ bool FileList(Program& program, int retrieve_option) {
   if (cancelled) return true;
   switch (state.picker_end_key) {
     case modules::PickerEndKey(2):
-      if (entries.retrieve) entries.retrieve(name, retrieve_option);
+      RetrieveAsking(program, name, retrieve_option);
       break;
     case modules::PickerEndKey(3):
       if (entries.combine) entries.combine(name, modules::kCombineFromFileList);
@@ -118,7 +132,7 @@ std::uint8_t RunFileCommand(Program& program, std::uint16_t code) {
     case modules::kRetrieve:
       state.SetHelpTopic(kFileHelpTopic);
       if (AskFileName(program, kRetrievePrompt, "", kWorksheetMask, name)) return kStayInMenu;
-      if (entries.retrieve) entries.retrieve(name, modules::kRetrieveCommand);
+      RetrieveAsking(program, name, modules::kRetrieveCommand);
       return kCommandDone;
     case modules::kCombine:
       state.SetHelpTopic(kCombineHelpTopic);

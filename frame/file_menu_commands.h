@@ -46,6 +46,11 @@ std::uint8_t RunFileCommand(Program& program, std::uint16_t code);
 bool AskFileName(Program& program, std::string_view prompt, std::string_view default_text, std::string_view mask,
                  std::string& name);
 
+// Retrieves `name` with `option` through the retrieve entry; a modified
+// worksheet is given up for a file that exists only after "Yes" to
+// "Worksheet modified. Retrieve anyway?".
+void RetrieveAsking(Program& program, std::string_view name, int option);
+
 // The file list: the "Mask" question (default "*.*", at most 12 characters),
 // the picker in mode 1, then the action of the key that ended it: F2
 // retrieves (with `retrieve_option`), F3 combines (mode 129), F7 shows the

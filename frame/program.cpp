@@ -2,13 +2,13 @@
 
 #include "display/grid.h"
 #include "formula/formula_text.h"
-#include "frame/choice_box.h"
 #include "frame/file_menu_commands.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/menu_tree.h"
 #include "frame/modules/mouse_click.h"
 #include "frame/modules/quit_command.h"
 #include "frame/modules/status_window.h"
+#include "frame/prompts.h"
 
 namespace frame {
 
@@ -22,15 +22,7 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
   // The main menu tree, built once the configuration is read.
   modules::InstallMenuTree(state);
   // Quit asks through the choice box of the frame: "No" first, Esc is "No".
-  modules::InstallQuitCommand(state, [this](std::string_view question) {
-    constexpr int kNo = 1;
-    constexpr int kYes = 2;
-    ChoiceBoxRequest request;
-    request.question = question;
-    request.choices = {"No", "Yes", "", ""};
-    request.cancel_value = kNo;
-    return ChoiceBox(*this, request) == kYes;
-  });
+  modules::InstallQuitCommand(state, [this](std::string_view question) { return AskNoYes(*this, question); });
   modules::InstallStatusWindow(state);
   modules::InstallMouseClick(state);
   // The file entries that ask through the frame's prompts.

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <string>
 
+#include "display/error_box.h"
 #include "display/grid.h"
 #include "display/screen_layout.h"
+#include "frame/choice_box.h"
 #include "frame/name_list.h"
 #include "frame/pointing.h"
 #include "frame/ready_screen.h"
@@ -136,6 +138,17 @@ bool ReadWholeNumber(std::string_view text, long& number) {
   return error == std::errc{} && stop == end;
 }
 
+// A refused answer: a beep, and the numbers the prompt takes written on the
+// prompt window's lower frame row, where it stays until the window closes.
+void RefuseNumber(Program& program, const LineEditRequest& request, long minimum, long maximum) {
+  display::Beep(program.console, display::ErrorBox::kBeepDuration, display::ErrorBox::kBeepFrequency);
+  if (request.row != display::kPromptRow) return;
+  const std::string note = std::string(kNumberRangeNote) + std::to_string(minimum) + std::string(kNumberRangeTo) +
+                           std::to_string(maximum) + " ";
+  program.Screen().PutText(kPromptColumn, request.row + 1, note.data(), static_cast<int>(note.size()),
+                           request.prompt_colour);
+}
+
 bool EditWholeNumber(Program& program, LineEditRequest request, long minimum, long maximum, long& number) {
   std::string text(request.text);
   for (;;) {
@@ -147,9 +160,20 @@ bool EditWholeNumber(Program& program, LineEditRequest request, long minimum, lo
       number = value;
       return true;
     }
+    RefuseNumber(program, request, minimum, maximum);
     text = result.text;
     request.cursor = 1;
   }
+}
+
+bool AskNoYes(Program& program, std::string_view question) {
+  constexpr int kNo = 1;
+  constexpr int kYes = 2;
+  ChoiceBoxRequest request;
+  request.question = question;
+  request.choices = {"No", "Yes", "", ""};
+  request.cancel_value = kNo;
+  return ChoiceBox(program, request) == kYes;
 }
 
 bool EditFromDigit(Program& program, LineEditRequest request, std::uint8_t digit, int minimum, int maximum,

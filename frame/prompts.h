@@ -29,6 +29,9 @@ inline constexpr int kNumberPromptLength = 10;
 inline constexpr int kGoToLength = 12;
 inline constexpr std::uint16_t kGoToHelpTopic = 36;
 inline constexpr int kInvalidReferenceError = 18;
+// The note after a refused number: "Enter a whole number from 1 to 70".
+inline constexpr std::string_view kNumberRangeNote = " Enter a whole number from ";
+inline constexpr std::string_view kNumberRangeTo = " to ";
 
 // The editor hooks every prompt of the program uses: its key source, the
 // shared insert mode and the mouse table.
@@ -85,7 +88,9 @@ bool ReadWholeNumber(std::string_view text, long& number);
 
 // Runs the editor of `request` until its text is a whole number from
 // `minimum` to `maximum`, each time again from the text typed with the
-// cursor on its first character. False when cancelled.
+// cursor on its first character. A refused answer beeps and, in the prompt
+// window, says on its lower row which numbers the prompt takes. False when
+// cancelled.
 bool EditWholeNumber(Program& program, LineEditRequest request, long minimum, long maximum, long& number);
 
 // The editor opened by a digit typed at a prompt: `request` starts from that
@@ -93,6 +98,10 @@ bool EditWholeNumber(Program& program, LineEditRequest request, long minimum, lo
 // changes only when it succeeds. False when cancelled.
 bool EditFromDigit(Program& program, LineEditRequest request, std::uint8_t digit, int minimum, int maximum,
                    int& number);
+
+// The question with the answers "No" (highlighted first) and "Yes"; true
+// only for "Yes" (Esc is "No").
+bool AskNoYes(Program& program, std::string_view question);
 
 // "Cell to goto?": moves the pointer to the typed cell; an answer that is not
 // a cell reference shows error 18. Does nothing when cancelled.

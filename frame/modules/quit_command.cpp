@@ -2,8 +2,12 @@
 
 namespace modules {
 
+bool MayGiveUpWorksheet(const ProgramState& state, const YesNoQuestion& ask, std::string_view question) {
+  return !state.worksheet.modified || (ask && ask(question));
+}
+
 bool QuitCommand(ProgramState& state, const YesNoQuestion& ask) {
-  if (state.worksheet.modified && !(ask && ask(kQuitQuestion))) return false;
+  if (!MayGiveUpWorksheet(state, ask, kQuitQuestion)) return false;
   state.exit_requested = true;
   return true;
 }

@@ -62,6 +62,12 @@ const KeyRun kCommandRuns[] = {
      "", true, false},
     {"command_description", "<^F1>Budget 2027<Enter><^F1>", "", true, false},
     {"command_description_esc", "<^F1>Budget<Enter><^F1>xyz<Esc><^F1>", "", true, false},
+    // ---- number prompts: a refused answer beeps and says what is taken ----
+    {"command_width_refused", "/cws71<Enter>", "", true, false},
+    {"command_decimals_refused", "1234.5<Enter>/cffcab<Enter>", "", true, false},
+    {"command_count_refused", "/tic600<Enter>", "", true, false},
+    // The prompt still takes a good answer after a refused one.
+    {"command_width_refused_then_taken", "/cws71<Enter><BkSp><BkSp>12<Enter>", "", true, false},
 };
 
 using CommandRun = e2e::LockedWorksheetRun;

@@ -52,6 +52,14 @@ const FileRun kFileRuns[] = {
      true},
     {"search_replace_no_then_yes", {}, Setup::kNothing, "abc<Enter><Down>xabx<Enter><F6>fab<Enter>rQ<Enter>sny",
      false, true},
+    // Retrieving over a modified worksheet asks first, through F7, File
+    // Retrieve and the file list's F2; "No" keeps the worksheet.
+    {"retrieve_over_changes_asks", {kSaveBudget}, Setup::kNothing, "7<Enter><F7>budget<Enter>", true, false},
+    {"retrieve_over_changes_no", {kSaveBudget}, Setup::kNothing, "7<Enter><F7>budget<Enter>n", true, true},
+    {"retrieve_over_changes_yes", {kSaveBudget}, Setup::kNothing, "7<Enter><F7>budget<Enter>y", false, true},
+    {"retrieve_command_over_changes_no", {kSaveBudget}, Setup::kNothing, "7<Enter>/frbudget<Enter>n", false, true},
+    {"file_list_retrieve_over_changes_asks", {kSaveBudget}, Setup::kNothing, "7<Enter><^F6>*.tbs<Enter><F2>", true,
+     false},
     // F7 on a name that names no file says so; the worksheet stays.
     {"retrieve_missing_file", {}, Setup::kNothing, "7<Enter><F7>nosuch<Enter>", true, true},
     // File Save Block: the name, then the block (A2..B2 pointed); the file

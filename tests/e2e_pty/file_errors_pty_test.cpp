@@ -65,6 +65,9 @@ TEST_F(FileErrors, ADamagedFileIsRefusedByNumberAndTheWorksheetStays) {
   session_.Send(kF7);
   ASSERT_TRUE(session_.WaitForText("File to retrieve")) << session_.ScreenText();
   session_.Send(broken.string() + "\r");
+  // The worksheet holds a change: the retrieve asks first.
+  ASSERT_TRUE(session_.WaitForText("Worksheet modified. Retrieve anyway?")) << session_.ScreenText();
+  session_.Send("y");
   // Error 70, from the error file.
   ASSERT_TRUE(session_.WaitForText("Not a Worksheet")) << session_.ScreenText();
   ASSERT_TRUE(session_.WaitForText("The worksheet is unchanged.")) << session_.ScreenText();
