@@ -84,7 +84,7 @@ void SaveKey(Program& program) {
   if (state.file_password) default_name += kFilePasswordMark;
   std::string name;
   if (AskFileName(program, kSavePrompt, default_name, kWorksheetMask, name)) return;
-  if (state.entries.save) state.entries.save(name, formula::kWholeWorksheet.first, formula::kWholeWorksheet.last);
+  SaveAsking(program, name, formula::kWholeWorksheet.first, formula::kWholeWorksheet.last);
 }
 
 void FilesKey(Program& program) {

@@ -1,7 +1,10 @@
 #include "frame/file_menu_commands.h"
 
+#include <optional>
+
 #include "display/error_box.h"
 #include "formula/recalc.h"
+#include "frame/choice_box.h"
 #include "frame/commands.h"
 #include "frame/dispatcher.h"
 #include "frame/modules/command_codes.h"
@@ -30,8 +33,7 @@ std::uint8_t SaveCommand(Program& program, std::uint8_t item) {
     saved = CurrentCellBlock(program);
     if (BlockPrompt(program, false, kSaveBlockPrompt, saved.first, saved.last)) return kStayInMenu;
   }
-  if (state.entries.save) state.entries.save(name, saved.first, saved.last);
-  return kCommandDone;
+  return SaveAsking(program, name, saved.first, saved.last) ? kStayInMenu : kCommandDone;
 }
 
 // A typed directory becomes the current one; an empty answer opens the
@@ -96,6 +98,24 @@ void RetrieveAsking(Program& program, std::string_view name, int option) {
   const bool exists = platform::FindExisting(modules::WorksheetFileName(name)).has_value();
   if (exists && !modules::MayGiveUpWorksheet(state, ask, modules::kRetrieveQuestion)) return;
   state.entries.retrieve(name, option);
+}
+
+bool SaveAsking(Program& program, std::string_view name, model::CellAddress first, model::CellAddress last) {
+  modules::ProgramState& state = program.state;
+  if (!state.entries.save) return false;
+  if (const std::optional<std::string> other = modules::OtherFileReplaced(state, name)) {
+    constexpr int kCancel = 1;
+    constexpr int kBackup = 3;
+    ChoiceBoxRequest request;
+    request.question = modules::kFileExistsQuestion;
+    request.choices = {modules::kCancelAnswer, modules::kReplaceAnswer, modules::kBackupAnswer, ""};
+    request.cancel_value = kCancel;
+    const int choice = ChoiceBox(program, request);
+    if (choice == kCancel) return true;
+    if (choice == kBackup && !modules::BackUpFile(state, *other)) return false;
+  }
+  state.entries.save(name, first, last);
+  return false;
 }
 
 bool FileList(Program& program, int retrieve_option) {

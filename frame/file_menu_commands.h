@@ -51,6 +51,13 @@ bool AskFileName(Program& program, std::string_view prompt, std::string_view def
 // "Worksheet modified. Retrieve anyway?".
 void RetrieveAsking(Program& program, std::string_view name, int option);
 
+// Saves the block `first`..`last` (the whole worksheet: formula::
+// kWholeWorksheet) to `name` through the save entry. When that would
+// replace an existing file other than the worksheet's own, asks "File
+// exists": Cancel (and Esc) saves nothing, Replace saves over it, Backup
+// first renames it to the .BAK name. True when cancelled.
+bool SaveAsking(Program& program, std::string_view name, model::CellAddress first, model::CellAddress last);
+
 // The file list: the "Mask" question (default "*.*", at most 12 characters),
 // the picker in mode 1, then the action of the key that ended it: F2
 // retrieves (with `retrieve_option`), F3 combines (mode 129), F7 shows the

@@ -1,6 +1,10 @@
 #include "frame/modules/file_commands.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "display/error_box.h"
 #include "display/grid.h"
@@ -11,6 +15,7 @@
 #include "model/address_text.h"
 #include "platform/file_services.h"
 #include "setup/config_record.h"
+#include "ui/path_utils.h"
 #include "ui/text_utils.h"
 
 namespace modules {
@@ -110,6 +115,24 @@ bool SaveWorksheet(ProgramState& state, std::string_view name, model::CellAddres
     state.last_file_name = std::string(name).substr(0, 64);
   }
   return true;
+}
+
+std::optional<std::string> OtherFileReplaced(const ProgramState& state, std::string_view name) {
+  std::optional<std::string> target = platform::FindExisting(WorksheetFileName(name));
+  if (!target || state.last_file_name.empty()) return target;
+  const std::optional<std::string> own = platform::FindExisting(WorksheetFileName(state.last_file_name));
+  std::error_code error;
+  if (own && std::filesystem::equivalent(*target, *own, error)) return std::nullopt;
+  return target;
+}
+
+bool BackUpFile(ProgramState& state, std::string_view path) {
+  const std::string file(path);
+  const ui::ShortString backup = ui::ForceExtension(file, kBackupExtension);
+  const std::string backup_path(backup.data(), backup.size());
+  if (std::rename(file.c_str(), backup_path.c_str()) == 0) return true;
+  state.ReportError(display::ErrorNumberForIoResult(platform::IoResultFromErrno(errno, true)));
+  return false;
 }
 
 bool CombineWorksheet(ProgramState& state, std::string_view name, const std::optional<model::Block>& source) {

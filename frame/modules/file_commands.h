@@ -41,6 +41,24 @@ bool RetrieveWorksheet(ProgramState& state, std::string_view name, int option);
 // errors are reported by number.
 bool SaveWorksheet(ProgramState& state, std::string_view name, model::CellAddress first, model::CellAddress last);
 
+// The existing file that a save to `name` would replace when it is not the
+// file the worksheet was retrieved from or last saved to (the last file
+// name); nothing when no file would be replaced or the file is that one.
+// Such a file is replaced only after the user's answer to kFileExistsQuestion.
+std::optional<std::string> OtherFileReplaced(const ProgramState& state, std::string_view name);
+
+// The question before another file is replaced, and its answers.
+inline constexpr std::string_view kFileExistsQuestion = "File exists";
+inline constexpr std::string_view kCancelAnswer = "Cancel";
+inline constexpr std::string_view kReplaceAnswer = "Replace";
+inline constexpr std::string_view kBackupAnswer = "Backup";
+inline constexpr std::string_view kBackupExtension = "BAK";
+
+// Renames the file at `path` to the same name with the extension .BAK,
+// replacing an older backup of that name. True when renamed; a failure is
+// reported by number and leaves the file where it was.
+bool BackUpFile(ProgramState& state, std::string_view path);
+
 // Copies the cells of the file (all of them, or those of `source`) in at
 // the cell pointer; the worksheet's settings and names stay. True when
 // every cell was stored; errors are reported by number.

@@ -22,8 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the folder gets between the earlier runs and the compared one.
-enum class Setup { kNothing, kFixedFileTime };
+// What the folder gets between the earlier runs and the compared one:
+// nothing, fixed file times, or a text file notes.txt.
+enum class Setup { kNothing, kFixedFileTime, kNotes };
 
 struct FileRun {
   const char* name;
@@ -60,6 +61,22 @@ const FileRun kFileRuns[] = {
     {"retrieve_command_over_changes_no", {kSaveBudget}, Setup::kNothing, "7<Enter>/frbudget<Enter>n", false, true},
     {"file_list_retrieve_over_changes_asks", {kSaveBudget}, Setup::kNothing, "7<Enter><^F6>*.tbs<Enter><F2>", true,
      false},
+    // A save over a file that is not the worksheet's own asks "File exists";
+    // Cancel keeps the file, Replace writes over it, Backup keeps the old
+    // file as budget.BAK first. Saving to the worksheet's own file asks
+    // nothing.
+    {"save_over_other_file_asks", {kSaveBudget}, Setup::kNothing, "1<Enter><F8>budget<Enter>", true, false},
+    {"save_over_other_file_cancel", {kSaveBudget}, Setup::kNothing, "1<Enter><F8>budget<Enter>c<F7>budget<Enter>y",
+     false, true},
+    {"save_over_other_file_replace", {kSaveBudget}, Setup::kNothing, "1<Enter><F8>budget<Enter>r<F7>budget<Enter>",
+     false, true},
+    {"save_over_other_file_backup", {kSaveBudget}, Setup::kNothing,
+     "1<Enter><F8>budget<Enter>b<F7>budget.bak<Enter>", false, true},
+    {"save_block_over_other_file_asks", {kSaveBudget}, Setup::kNothing, "1<Enter>/fsbbudget<Enter><Enter>", true,
+     false},
+    {"save_to_own_file_asks_nothing", {kSaveBudget}, Setup::kNothing, "<F7>budget<Enter>9<Enter><F8><Enter>", true,
+     false},
+    {"save_over_notes_asks", {}, Setup::kNotes, "1<Enter><F8>notes.txt<Enter>", true, false},
     // F7 on a name that names no file says so; the worksheet stays.
     {"retrieve_missing_file", {}, Setup::kNothing, "7<Enter><F7>nosuch<Enter>", true, true},
     // File Save Block: the name, then the block (A2..B2 pointed); the file
@@ -127,6 +144,7 @@ TEST_P(FileRuns, MatchesItsGoldenFiles) {
   const FileRun& run = GetParam();
   for (const char* keys : run.before) ASSERT_EQ(e2e::RunProgram(folder_, {"--headless", "--keys", keys}), 0) << keys;
   if (run.setup == Setup::kFixedFileTime) FixFileTimes();
+  if (run.setup == Setup::kNotes) std::ofstream(folder_ / "notes.txt") << "call the landlord\n";
   ASSERT_EQ(e2e::RunProgram(folder_, {"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
                                       "cells.txt"}),
             0);

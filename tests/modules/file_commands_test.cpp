@@ -67,6 +67,33 @@ TEST_F(FileCommands, SaveThenRetrieveReplacesTheWorksheet) {
   EXPECT_FALSE(state.worksheet.modified);
 }
 
+TEST_F(FileCommands, OnlyAnotherExistingFileCountsAsReplaced) {
+  folder.Write("notes.txt", {'n'});
+  folder.Write("OTHER.TBS", {'o'});
+  state.entries.save(folder.Path("own"), formula::kWholeWorksheet.first, formula::kWholeWorksheet.last);
+  struct Case {
+    const char* name;
+    bool replaced;
+  };
+  for (const Case& c : {Case{"new", false}, Case{"own", false}, Case{"OWN.tbs", false}, Case{"other", true},
+                        Case{"notes.txt", true}, Case{"NOTES.TXT", true}}) {
+    EXPECT_EQ(OtherFileReplaced(state, folder.Path(c.name)).has_value(), c.replaced) << c.name;
+  }
+  // A worksheet never saved has no file of its own.
+  state.last_file_name.clear();
+  EXPECT_TRUE(OtherFileReplaced(state, folder.Path("own")).has_value());
+}
+
+TEST_F(FileCommands, BackupRenamesTheFileToItsBakNameOverAnOlderBackup) {
+  folder.Write("plan.TBS", {'n', 'e', 'w'});
+  folder.Write("plan.BAK", {'o', 'l', 'd'});
+  EXPECT_TRUE(BackUpFile(state, folder.Path("plan.TBS")));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"plan.BAK"});
+  EXPECT_EQ(folder.Read("plan.BAK"), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  EXPECT_FALSE(BackUpFile(state, folder.Path("gone.TBS")));
+  EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(FileCommands, MissingFileIsSilentOnlyForOptionZero) {
   state.entries.retrieve(folder.Path("TBLITE"), kRetrieveQuiet);
   EXPECT_TRUE(errors.empty());
