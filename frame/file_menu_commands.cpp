@@ -17,6 +17,7 @@
 #include "frame/prompts.h"
 #include "platform/directory_services.h"
 #include "platform/file_services.h"
+#include "ui/path_utils.h"
 
 namespace frame {
 namespace {
@@ -43,6 +44,7 @@ std::uint8_t NewDirectoryCommand(Program& program) {
   modules::ProgramState& state = program.state;
   std::string directory;
   if (StringPrompt(program, kNewDirectoryPrompt, "", kFileNameLength, directory)) return kStayInMenu;
+  directory = ui::ExpandHome(directory);
   if (directory.empty()) {
     bool cancelled = false;
     if (state.entries.file_picker) state.entries.file_picker(modules::kAllFilesMask, modules::kPickName, cancelled);
@@ -82,11 +84,18 @@ bool AskFileName(Program& program, std::string_view prompt, std::string_view def
                  std::string& name) {
   modules::ProgramState& state = program.state;
   if (StringPrompt(program, prompt, default_text, kFileNameLength, name)) return true;
+  name = ui::ExpandHome(name);
   if (!name.empty()) return false;
   if (!state.entries.file_picker) return true;
   bool cancelled = false;
   name = state.entries.file_picker(mask, modules::kPickName, cancelled);
   return cancelled;
+}
+
+void NameNewWorksheet(Program& program, std::string_view name) {
+  modules::ProgramState& state = program.state;
+  state.last_file_name = std::string(name).substr(0, kFileNameLength);
+  state.status_note = std::string(kNewFileNote) + state.last_file_name;
 }
 
 void RetrieveAsking(Program& program, std::string_view name, int option) {
@@ -123,6 +132,7 @@ bool FileList(Program& program, int retrieve_option) {
   modules::ModuleEntries& entries = state.entries;
   std::string mask;
   if (StringPrompt(program, kMaskPrompt, modules::kAllFilesMask, kMaskLength, mask)) return true;
+  mask = ui::ExpandHome(mask);
   if (!entries.file_picker) return true;
   bool cancelled = false;
   const std::string name = entries.file_picker(mask, modules::kPickWithAction, cancelled);

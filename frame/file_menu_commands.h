@@ -36,13 +36,20 @@ inline constexpr std::string_view kNewDirectoryPrompt = "New directory";
 inline constexpr std::string_view kMaskPrompt = "Mask";
 inline constexpr std::string_view kCombineBlockPrompt = "Block to combine";
 
+// The start with a file named on the command line that does not exist: the
+// worksheet stays new, takes `name` as its last file name (the default of
+// the first save) and the status line says "New file NAME".
+inline constexpr std::string_view kNewFileNote = "New file ";
+void NameNewWorksheet(Program& program, std::string_view name);
+
 // Carries out a command of the file groups; kStayInMenu when a question was
 // cancelled.
 std::uint8_t RunFileCommand(Program& program, std::uint16_t code);
 
 // The file-name question: the string prompt (at most 64 characters) from
-// `default_text`; an answer left empty (not cancelled) opens the file picker
-// on `mask`, whose pick is the answer. True when cancelled at either step.
+// `default_text`; a leading "~/" is the home directory; an answer left
+// empty (not cancelled) opens the file picker on `mask`, whose pick is the
+// answer. True when cancelled at either step.
 bool AskFileName(Program& program, std::string_view prompt, std::string_view default_text, std::string_view mask,
                  std::string& name);
 

@@ -6,7 +6,9 @@
 #include <climits>
 
 #include "frame/command_line.h"
+#include "frame/file_menu_commands.h"
 #include "frame/help_viewer.h"
+#include "frame/modules/worksheet_file.h"
 #include "platform/file_services.h"
 #include "setup/config_record.h"
 #include "ui/path_utils.h"
@@ -147,6 +149,7 @@ void StartUpWorksheets(Program& program) {
   }
 
   std::string& name = state.directories.command_line_file;
+  name = ui::ExpandHome(name);
   if (name.empty()) return;
   const std::string directory = ui::JustPathName(ui::FullPathName(name).view()).str();
   // The file's directory becomes the current one; when it cannot, the name
@@ -160,6 +163,8 @@ void StartUpWorksheets(Program& program) {
     const std::string picked =
         state.entries.file_picker(ui::ForceExtension(name, kWorksheetExtension).view(), modules::kPickName, cancelled);
     if (!cancelled && state.entries.retrieve) state.entries.retrieve(picked, modules::kRetrieveQuiet);
+  } else if (!platform::FindExisting(modules::WorksheetFileName(name))) {
+    NameNewWorksheet(program, name);
   } else if (state.entries.retrieve) {
     state.entries.retrieve(name, modules::kRetrieveQuiet);
   }

@@ -35,7 +35,8 @@ bool StartUpSettings(Program& program, const std::vector<std::string>& arguments
                      std::string& fatal_message);
 
 // The second part, after the first screen is drawn: the start-up worksheet
-// and the command-line file.
+// and the command-line file; a name that names no file gives a new
+// worksheet of that name.
 void StartUpWorksheets(Program& program);
 
 // Runs the exit steps installed so far, newest first, and removes them.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 namespace ui {
@@ -111,5 +112,20 @@ ShortString FullPathName(std::string_view name, std::string_view current_directo
 }
 
 ShortString FullPathName(std::string_view name) { return FullPathName(name, CurrentDirectory()); }
+
+std::string ExpandHome(std::string_view name, std::string_view home) {
+  const bool tilde = !name.empty() && name.front() == '~' && (name.size() == 1 || IsPathSeparator(name[1]));
+  if (!tilde || home.empty()) return std::string(name);
+  std::string expanded(home);
+  // "~/x" with a home of "/" is "/x", not "//x".
+  if (name.size() > 1 && IsPathSeparator(expanded.back())) expanded.pop_back();
+  expanded += name.substr(1);
+  return expanded;
+}
+
+std::string ExpandHome(std::string_view name) {
+  const char* home = std::getenv("HOME");
+  return ExpandHome(name, home != nullptr ? std::string_view(home) : std::string_view());
+}
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 // ever rewritten.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "ui/short_string.h"
@@ -60,5 +61,13 @@ ShortString AddBackslash(std::string_view path);
 ShortString FullPathName(std::string_view name);
 // The same against a given current directory.
 ShortString FullPathName(std::string_view name, std::string_view current_directory);
+
+// A name that starts with "~" followed by a separator (or is "~" alone)
+// with the home directory (HOME) in place of the "~"; any other name, and
+// every name while HOME is unset or empty, as it is. "~user" forms are not
+// read: they name no file here.
+std::string ExpandHome(std::string_view name);
+// The same against a given home directory.
+std::string ExpandHome(std::string_view name, std::string_view home);
 
 }  // namespace ui

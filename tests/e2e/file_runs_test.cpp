@@ -77,6 +77,8 @@ const FileRun kFileRuns[] = {
     {"save_to_own_file_asks_nothing", {kSaveBudget}, Setup::kNothing, "<F7>budget<Enter>9<Enter><F8><Enter>", true,
      false},
     {"save_over_notes_asks", {}, Setup::kNotes, "1<Enter><F8>notes.txt<Enter>", true, false},
+    // "~/" is the home folder (the test folder here) in a typed file name.
+    {"retrieve_from_home", {kSaveBudget}, Setup::kNothing, "<F7>~/budget<Enter>", false, true},
     // F7 on a name that names no file says so; the worksheet stays.
     {"retrieve_missing_file", {}, Setup::kNothing, "7<Enter><F7>nosuch<Enter>", true, true},
     // File Save Block: the name, then the block (A2..B2 pointed); the file

@@ -151,5 +151,26 @@ TEST_F(InDirectory, FullPathNameUsesTheCurrentDirectory) {
   EXPECT_EQ(FullPathName("sheet.tbs"), "/sheet.tbs");
 }
 
+TEST(ExpandHome, ALeadingTildeIsTheHomeDirectory) {
+  struct Case {
+    const char* name;
+    const char* home;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"~/budget.tbs", "/home/ann", "/home/ann/budget.tbs"},
+      {"~\\budget.tbs", "/home/ann", "/home/ann\\budget.tbs"},
+      {"~", "/home/ann", "/home/ann"},
+      {"~/", "/home/ann/", "/home/ann/"},
+      {"~/x", "/", "/x"},
+      {"~ann/x", "/home/ann", "~ann/x"},
+      {"a~/x", "/home/ann", "a~/x"},
+      {"/tmp/~/x", "/home/ann", "/tmp/~/x"},
+      {"~/x", "", "~/x"},
+      {"", "/home/ann", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandHome(c.name, c.home), c.expanded) << c.name << " with " << c.home;
+}
+
 }  // namespace
 }  // namespace ui
