@@ -36,15 +36,16 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-inline int RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-                      unsigned guard_seconds = 0) {
+// Runs one of the built programs ("tblite", "tbsetup") the same way.
+inline int RunBuiltProgram(const std::string& name, const std::filesystem::path& folder,
+                           const std::vector<std::string>& arguments, unsigned guard_seconds = 0) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (guard_seconds > 0) ::alarm(guard_seconds);  // kept across exec
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
     ::setenv("TBLITE_NOW", "2026-12-22T12:00:00", 1);
     std::vector<char*> argv;
-    const std::string program = std::string(TBLITE_BIN_DIR) + "/tblite";
+    const std::string program = std::string(TBLITE_BIN_DIR) + "/" + name;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -54,6 +55,11 @@ inline int RunProgram(const std::filesystem::path& folder, const std::vector<std
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+inline int RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                      unsigned guard_seconds = 0) {
+  return RunBuiltProgram("tblite", folder, arguments, guard_seconds);
 }
 
 }  // namespace e2e
