@@ -71,6 +71,13 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& opt
         return false;
       }
       options.keys += WithoutLineEnds(contents);
+    } else if (argument == "--convert") {
+      if (!value(options.convert_input) || !value(options.convert_output)) return false;
+      options.convert = true;
+    } else if (argument == "--recalc") {
+      options.recalc = true;
+    } else if (argument == "--page") {
+      if (!value(options.page)) return false;
     } else if (argument == "--screen-out") {
       if (!value(options.screen_out)) return false;
     } else if (argument == "--cells-out") {

@@ -12,6 +12,8 @@
 //   --screen-out FILE     the final screen, one line of 80 characters a row
 //   --cells-out FILE      every non-empty cell, one line each
 //   --version, --keytest
+//   --convert IN OUT      batch conversion (frame/convert_command.h), with
+//   --recalc, --page N    a recalculation, one page only
 //
 // "-" as FILE names standard output (standard input for --keys-file).
 #pragma once
@@ -30,6 +32,11 @@ struct RunOptions {
   std::string cells_out;
   bool version = false;
   bool keytest = false;
+  bool convert = false;
+  std::string convert_input;
+  std::string convert_output;
+  bool recalc = false;
+  std::string page;  // --page N, as given
   // The program's own arguments, in order: switches and file names.
   std::vector<std::string> arguments;
 };

@@ -135,6 +135,8 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kSave:
     case kDirectory:
     case kFileList:
+    case kImport:
+    case kExport:
       return RunFileCommand(program, code);
     case kModuleGroup66:
       if (entries.group66) entries.group66(item);

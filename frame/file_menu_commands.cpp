@@ -8,6 +8,8 @@
 #include "frame/commands.h"
 #include "frame/dispatcher.h"
 #include "frame/modules/command_codes.h"
+#include "frame/modules/exchange/exchange_commands.h"
+#include "frame/modules/exchange/file_types.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/file_picker.h"
 #include "frame/modules/quit_command.h"
@@ -52,6 +54,30 @@ std::uint8_t NewDirectoryCommand(Program& program) {
   }
   const platform::IoResult result = platform::ChangeDirectory(directory);
   if (result != platform::kIoOk) state.ReportError(display::ErrorNumberForIoResult(result));
+  return kCommandDone;
+}
+
+// Import: the file name (the picker on the type's files), then the import at
+// the cell pointer.
+std::uint8_t ImportCommand(Program& program, std::uint8_t type) {
+  std::string name;
+  if (AskFileName(program, kImportPrompt, "", exchange::ImportMask(type), name)) return kStayInMenu;
+  if (program.state.entries.import_file) program.state.entries.import_file(name, type);
+  return kCommandDone;
+}
+
+// Export: the whole worksheet for our own file type, else the block (Esc at
+// its prompt exports the current cell: the command goes on to the file
+// name), then the file name.
+std::uint8_t ExportCommand(Program& program, std::uint8_t type) {
+  model::Block block = formula::kWholeWorksheet;
+  if (type != static_cast<std::uint8_t>(exchange::FileType::kWorksheet)) {
+    block = CurrentCellBlock(program);
+    if (BlockPrompt(program, false, kExportBlockPrompt, block.first, block.last)) block = CurrentCellBlock(program);
+  }
+  std::string name;
+  if (AskFileName(program, kExportPrompt, "", exchange::ExportMask(type), name)) return kStayInMenu;
+  if (program.state.entries.export_file) program.state.entries.export_file(name, type, block.first, block.last);
   return kCommandDone;
 }
 
@@ -144,6 +170,12 @@ bool FileList(Program& program, int retrieve_option) {
     case modules::PickerEndKey(3):
       if (entries.combine) entries.combine(name, modules::kCombineFromFileList);
       break;
+    case modules::PickerEndKey(4):
+      if (entries.import_file) {
+        entries.import_file(name, modules::kImportFromFileList);
+        state.recalc.Recalculate(state.CurrentCell(), false);
+      }
+      break;
     case modules::PickerEndKey(7):
       if (entries.file_list_action) entries.file_list_action(name);
       break;
@@ -178,6 +210,12 @@ std::uint8_t RunFileCommand(Program& program, std::uint16_t code) {
     case modules::kFileList:
       state.SetHelpTopic(kDirectoryHelpTopic);
       return FileList(program, modules::kRetrieveCommand) ? kStayInMenu : kCommandDone;
+    case modules::kImport:
+      state.SetHelpTopic(modules::CommandTopicOf(modules::kImport));
+      return ImportCommand(program, item);
+    case modules::kExport:
+      state.SetHelpTopic(modules::CommandTopicOf(modules::kExport));
+      return ExportCommand(program, item);
     default:
       return kCommandDone;
   }
@@ -202,6 +240,12 @@ void InstallFileEntries(Program& program) {
     };
     return modules::SearchDialog(program.state, hooks);
   };
+  exchange::ExchangeHooks exchange_hooks;
+  exchange_hooks.esc_typed = [&program] { return program.keys.EscTyped(); };
+  exchange_hooks.ask_report_file = [&program](std::string& name) {
+    return StringPrompt(program, kReportFilePrompt, "", kFileNameLength, name);
+  };
+  exchange::InstallExchangeEntries(state, std::move(exchange_hooks));
 }
 
 }  // namespace frame

@@ -1,5 +1,5 @@
 // The file commands of the menus: retrieve (19h), combine (57h), save (1Ah),
-// new directory (1Bh) and the file list (1Ch), and the pieces of them that
+// new directory (1Bh), the file list (1Ch), import (1Dh) and export (1Eh), and the pieces of them that
 // the ready-state keys F7, F8 and Ctrl-F6 share: the file-name question that
 // falls back on the file picker, and the file list's action by the key that
 // ended the pick.
@@ -35,6 +35,10 @@ inline constexpr std::string_view kSearchBlockPrompt = "Search which block?:";
 inline constexpr std::string_view kNewDirectoryPrompt = "New directory";
 inline constexpr std::string_view kMaskPrompt = "Mask";
 inline constexpr std::string_view kCombineBlockPrompt = "Block to combine";
+inline constexpr std::string_view kImportPrompt = "File to import";
+inline constexpr std::string_view kExportBlockPrompt = "Range to export?:";
+inline constexpr std::string_view kExportPrompt = "File to export to";
+inline constexpr std::string_view kReportFilePrompt = "Save the report as";
 
 // The start with a file named on the command line that does not exist: the
 // worksheet stays new, takes `name` as its last file name (the default of
@@ -67,15 +71,16 @@ bool SaveAsking(Program& program, std::string_view name, model::CellAddress firs
 
 // The file list: the "Mask" question (default "*.*", at most 12 characters),
 // the picker in mode 1, then the action of the key that ended it: F2
-// retrieves (with `retrieve_option`), F3 combines (mode 129), F7 shows the
-// file's details. F4 (import) and F5 (the macro editor) are commands this
-// program does not have; they, and any other key, do nothing. True when
-// cancelled.
+// retrieves (with `retrieve_option`), F3 combines (mode 129), F4 imports
+// (the type from the file's extension; a full recalculation follows), F7
+// shows the file's details. F5 (the macro editor) is a command this program
+// does not have; it, and any other key, does nothing. True when cancelled.
 bool FileList(Program& program, int retrieve_option);
 
 // Installs the command-module entries that ask through the frame's prompts:
-// the combine entry (its block mode asks for the block of the file) and the
-// search dialog.
+// the combine entry (its block mode asks for the block of the file), the
+// search dialog, and import and export (Esc from the keyboard stops them;
+// their report is saved under a name asked for).
 void InstallFileEntries(Program& program);
 
 }  // namespace frame

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/command_line.h"
+#include "frame/convert_command.h"
 #include "frame/run.h"
 #include "macro/key_names.h"
 #include "platform/console.h"
@@ -161,5 +162,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.keytest) return RunKeyTest();
+  if (options.convert) return frame::RunConvert(options);
   return frame::RunSpreadsheet(options);
 }

@@ -39,6 +39,8 @@ enum CommandGroupCode : std::uint8_t {
   kSave = 0x1A,
   kDirectory = 0x1B,
   kFileList = 0x1C,
+  kImport = 0x1D,
+  kExport = 0x1E,
   kModuleGroup1F = 0x1F,
   kPrintClear = 0x23,
   kPrintPending = 0x24,
@@ -80,12 +82,13 @@ struct CommandTopic {
   std::uint8_t group;
   std::uint16_t topic;
 };
-inline constexpr std::array<CommandTopic, 24> kCommandTopics{{
+inline constexpr std::array<CommandTopic, 26> kCommandTopics{{
     {kCopyCell, 27},    {kMoveCell, 70},    {kCopyBlock, 41},    {kMoveBlock, 70},     {kCopyColumns, 41},
     {kCopyRows, 41},    {kCopyPages, 41},   {kMoveColumns, 70},  {kMoveRows, 70},      {kMovePages, 70},
     {kInsertColumns, 53}, {kInsertRows, 53}, {kInsertPages, 53}, {kDeleteColumns, 54}, {kDeleteRows, 54},
     {kDeletePages, 54}, {kRetrieve, 42},    {kSave, 42},         {kCombine, 73},       {kDirectory, 7},
     {kFileList, 7},     {kFill, 24},        {kModify, 23},       {kValues, 10},
+    {kImport, 71},      {kExport, 72},
 }};
 
 // The topic the commands of a group set, or 0 when they set none.

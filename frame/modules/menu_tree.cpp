@@ -250,9 +250,13 @@ Node TierbookMenu() {
        Command("Titles", 'T', "Hold or release the titles of this view", CommandCode(kTitles), kTopicTitles)});
 }
 
+// The file types of import and export that the menus offer.
+constexpr std::uint8_t kImportText = 5;
+constexpr std::uint8_t kImportWorksheet = 6;
+
 Node FileMenu() {
   return SubMenu(
-      "File", 'F', "Retrieve, save and combine Tierbook files", kTopicFileMenu,
+      "File", 'F', "Retrieve, save, combine, import and export files", kTopicFileMenu,
       {Command("Retrieve", 'R', "Replace the Tierbook by a file", CommandCode(kRetrieve)),
        SubMenu("Save", 'S', "Save the Tierbook or a block of it", CommandTopicOf(kSave),
                {Command("Tierbook", 'T', "Save the whole Tierbook", CommandCode(kSave, 0)),
@@ -260,8 +264,18 @@ Node FileMenu() {
        SubMenu("Combine", 'C', "Copy cells of a file in at the cell pointer", CommandTopicOf(kCombine),
                {Command("All", 'A', "Combine in the entire file", CommandCode(kCombine, static_cast<std::uint8_t>(kCombineEntireFile))),
                 Command("Part", 'P', "Combine in a block from the file", CommandCode(kCombine, static_cast<std::uint8_t>(kCombineBlock)))}),
+       SubMenu("Import", 'I', "Read the cells of another program's file in at the cell pointer",
+               CommandTopicOf(kImport),
+               {Command("ASCII", 'A', "Text: .CSV commas, .TSV tabs, .PRN and others fixed width",
+                        CommandCode(kImport, kImportText)),
+                Command("Tierbook", 'T', "A Tierbook file, in at the cell pointer",
+                        CommandCode(kImport, kImportWorksheet))}),
+       SubMenu("Export", 'E', "Write a block as a file for another program", CommandTopicOf(kExport),
+               {Command("ASCII", 'A', "Text: .PRN as the screen shows it, .CSV or .TSV values",
+                        CommandCode(kExport, kImportText)),
+                Command("Tierbook", 'T', "The whole Tierbook as a Tierbook file", CommandCode(kExport, kImportWorksheet))}),
        Command("Directory", 'D', "Change the current directory", CommandCode(kDirectory)),
-       Command("List", 'L', "List files: F2 retrieve, F3 combine, F7 details", CommandCode(kFileList))});
+       Command("List", 'L', "List files: F2 retrieve, F3 combine, F4 import, F7 details", CommandCode(kFileList))});
 }
 
 // The root items whose commands come later, with their notes.

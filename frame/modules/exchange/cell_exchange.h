@@ -34,6 +34,8 @@ inline constexpr int kUnknownFileTypeError = 86;     // the extension names no f
 inline constexpr int kUnreadableFileError = 87;      // not a file of the format (or damaged past reading)
 inline constexpr int kExportLimitError = 88;         // the block holds what the format cannot; nothing written
 inline constexpr int kReportNotSavedError = 89;      // the report could not be written (the I/O error follows)
+// A reader or writer stopped by Esc: no error box, nothing written.
+inline constexpr int kExchangeCancelled = -1;
 
 // A cell position relative to the origin, in the axes of the current view.
 struct Position {
@@ -116,6 +118,9 @@ class CellSink {
   virtual std::string ReferenceText(Position target, bool absolute_column, bool absolute_row) const = 0;
   // The width of a column of the file (page 0 of the origin's page).
   virtual void ColumnWidth(int column, int width) = 0;
+  // Makes a column at least `width` wide (a format with no widths of its
+  // own, so that its dates show).
+  virtual void WidenColumn(int column, int width) = 0;
   // A range name of the file; names that clash with one in the worksheet
   // keep the worksheet's and are noted.
   virtual void RangeName(std::string_view name, Position first, Position last) = 0;
@@ -163,6 +168,9 @@ class CellSource {
   virtual std::string RowText(int row, int page) = 0;
   // The worksheet's address text of a position ("B3;1").
   virtual std::string AddressText(Position at) const = 0;
+  // True when the user typed Esc; a writer that walks rows itself asks
+  // every so many rows.
+  virtual bool EscTyped() = 0;
 
   virtual void Note(Position at, std::string text) = 0;
   virtual void NoteFile(std::string text) = 0;

@@ -165,6 +165,8 @@ bool WorksheetSink::Formula(Position at, std::string_view text, const CachedValu
       model::SetRecordKind(r, model::CellKind::Error);
       break;
     case CachedValue::Kind::kNone:
+      // No value from the file: evaluated once, as an entry is.
+      state_.evaluator.Evaluate(r, address, formula::EvaluationMode::kInBuffer, model::kMaxRecordSize);
       break;
   }
   return Store(address, r);
@@ -208,6 +210,16 @@ void WorksheetSink::ColumnWidth(int column, int width) {
   }
   model::SetWidthEntry(state_.Settings().CurrentView().widths, model::PageOf(address, view_),
                        model::ColumnOf(address, view_), width, true);
+}
+
+void WorksheetSink::WidenColumn(int column, int width) {
+  model::CellAddress address;
+  if (!AddressOf(Position{column, 0, 0}, address)) return;
+  const int page = model::PageOf(address, view_);
+  const int at = model::ColumnOf(address, view_);
+  model::ViewSettings& settings = state_.Settings().CurrentView();
+  if (model::ColumnWidthOn(settings.widths, page, at, state_.Settings().defaultColumnWidth) >= width) return;
+  model::SetWidthEntry(settings.widths, page, at, std::min(width, display::kMaxColumnWidth), true);
 }
 
 void WorksheetSink::RangeName(std::string_view name, Position first, Position last) {

@@ -34,6 +34,7 @@ class WorksheetSink : public CellSink {
   bool Entry(Position at, std::string_view text) override;
   std::string ReferenceText(Position target, bool absolute_column, bool absolute_row) const override;
   void ColumnWidth(int column, int width) override;
+  void WidenColumn(int column, int width) override;
   void RangeName(std::string_view name, Position first, Position last) override;
   void Note(Position at, std::string text) override { report_.Note(at, std::move(text)); }
   void NoteFile(std::string text) override { report_.NoteFile(std::move(text)); }

@@ -30,6 +30,7 @@ class WorksheetSource : public CellSource {
   std::string FormulaText(const SourceCell& cell) const override;
   std::string RowText(int row, int page) override;
   std::string AddressText(Position at) const override;
+  bool EscTyped() override;
   void Note(Position at, std::string text) override { report_.Note(at, std::move(text)); }
   void NoteFile(std::string text) override { report_.NoteFile(std::move(text)); }
 
@@ -40,7 +41,6 @@ class WorksheetSource : public CellSource {
   bool Visit(const std::function<bool(const SourceCell&)>& visit, Position at);
   bool WalkEveryPosition(const std::function<bool(const SourceCell&)>& visit);
   bool WalkStoredCells(const std::function<bool(const SourceCell&)>& visit, std::size_t stored);
-  bool EscTyped();
 
   modules::ProgramState& state_;
   model::View view_;

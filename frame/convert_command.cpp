@@ -1,0 +1,161 @@
+#include "frame/convert_command.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "display/error_box.h"
+#include "frame/locate_file.h"
+#include "frame/modules/exchange/exchange_commands.h"
+#include "frame/modules/exchange/file_types.h"
+#include "frame/modules/exchange/worksheet_source.h"
+#include "frame/modules/file_commands.h"
+#include "frame/modules/program_state.h"
+#include "frame/modules/worksheet_file.h"
+#include "model/address_text.h"
+#include "platform/virtual_console.h"
+#include "ui/error_record.h"
+#include "ui/path_utils.h"
+#include "ui/text_utils.h"
+
+namespace frame {
+namespace {
+
+constexpr std::string_view kKnownExtensions = ".TBS .WK1 .WKS .DBF .DIF .CSV .TSV .TAB .PRN .TXT";
+
+// The message of an error number as the error box would show it, on one
+// line.
+std::string ErrorText(modules::ProgramState& state, int number) {
+  ui::ErrorRecord record;
+  if (ui::ReadErrorRecord(state.error_box.ErrorFilePath(), static_cast<std::uint16_t>(number), record) !=
+      ui::RecordRead::kRead) {
+    return "error " + std::to_string(number);
+  }
+  std::string text(record.Title());
+  text += ":";
+  for (std::size_t line = 1; line <= ui::kErrorLineCount; ++line) {
+    const std::string_view part = record.Line(line);
+    if (part.empty()) continue;
+    text += " ";
+    text += part;
+  }
+  return text;
+}
+
+int Fail(std::string_view file, std::string_view message) {
+  std::fprintf(stderr, "tblite: %.*s: %.*s\n", static_cast<int>(file.size()), file.data(),
+               static_cast<int>(message.size()), message.data());
+  return 1;
+}
+
+// The block of the stored cells (one page of it when `page` is not 0), in
+// the front view; false when there are none.
+bool UsedBlock(modules::ProgramState& state, int page, model::Block& block) {
+  bool any = false;
+  state.worksheet.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle) {
+    if (page != 0 && a.axis3 != page - 1) return;
+    if (!any) {
+      block = model::Block{a, a};
+      any = true;
+      return;
+    }
+    for (int axis = 0; axis < model::kAxisCount; ++axis) {
+      block.first.Set(axis, std::min<int>(block.first.Get(axis), a.Get(axis)));
+      block.last.Set(axis, std::max<int>(block.last.Get(axis), a.Get(axis)));
+    }
+  });
+  if (!any) return false;
+  // The block starts at A1 of its first page, as the file did.
+  block.first.axis1 = 0;
+  block.first.axis2 = 0;
+  return true;
+}
+
+void ListNotes(std::string_view file, const exchange::ExchangeReport& report,
+               const std::function<std::string(exchange::Position)>& address_text) {
+  for (const std::string& line : report.Text(address_text)) {
+    std::fprintf(stderr, "tblite: %.*s: %s\n", static_cast<int>(file.size()), file.data(), line.c_str());
+  }
+}
+
+// --page N: 1 to 512, or 0 when not given; -1 when it is not a page.
+int PageOption(const std::string& text) {
+  if (text.empty()) return 0;
+  if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+  const int page = std::stoi(text);
+  return page >= 1 && page <= model::kAxisSize ? page : -1;
+}
+
+}  // namespace
+
+int RunConvert(const RunOptions& run) {
+  struct {
+    std::string input, output;
+    bool recalc;
+    int page;
+  } options{run.convert_input, run.convert_output, run.recalc, PageOption(run.page)};
+  platform::VirtualConsole console;
+  modules::ProgramState state(console);
+  state.read_key = [](platform::KeyPair&) { return false; };
+  std::string program_directory(ui::JustPathName(OwnProgramPath()).view());
+  if (!program_directory.empty() && program_directory.back() != '/') program_directory += '/';
+  state.error_box.SetProgramDirectory(program_directory);
+  modules::InstallFileCommands(state);
+  state.entries.new_worksheet(modules::kNewWorksheetAtStart);
+  if (options.page < 0) return Fail(run.page, "--page takes a page from 1 to 512");
+
+  const int in_type = exchange::FileTypeOfName(options.input);
+  const int out_type = exchange::FileTypeOfName(options.output);
+  if (in_type < 0) {
+    return Fail(options.input, "the extension names no format (" + std::string(kKnownExtensions) + ")");
+  }
+  if (out_type < 0) {
+    return Fail(options.output, "the extension names no format (" + std::string(kKnownExtensions) + ")");
+  }
+
+  // Read.
+  exchange::ExchangeReport in_report;
+  const model::CellAddress origin{0, 0, static_cast<std::int16_t>(options.page == 0 ? 0 : options.page - 1)};
+  if (in_type == static_cast<int>(exchange::FileType::kWorksheet)) {
+    modules::WorksheetFileContents contents;
+    if (const int error = modules::ReadWorksheetFile(options.input, contents); error != 0) {
+      return Fail(options.input, ErrorText(state, error));
+    }
+    modules::WorksheetExtras extras;
+    modules::ApplyWorksheetFile(contents, state.worksheet, extras);
+    state.description = extras.description;
+    state.print = extras.print;
+    state.search = extras.search;
+    state.Settings().currentCell = {};
+    state.Settings().view = model::View::Front;
+  } else {
+    const int error = exchange::ImportFile(state, options.input, in_type, origin, exchange::TextEncoding::kDetect,
+                                           in_report, {});
+    if (error != 0) return Fail(options.input, ErrorText(state, error));
+  }
+  ListNotes(options.input, in_report, [&](exchange::Position at) {
+    return model::AddressText(model::CellAddress{static_cast<std::int16_t>(at.column),
+                                                 static_cast<std::int16_t>(at.row),
+                                                 static_cast<std::int16_t>(origin.axis3 + at.page)},
+                              model::View::Front);
+  });
+  if (options.recalc) state.recalc.RecalculateByKey();
+
+  // Write.
+  model::Block block{origin, origin};
+  const bool whole_worksheet = out_type == static_cast<int>(exchange::FileType::kWorksheet) && options.page == 0;
+  if (whole_worksheet) {
+    block = formula::kWholeWorksheet;
+  } else if (!UsedBlock(state, options.page, block)) {
+    block = model::Block{origin, origin};
+  }
+  exchange::ExchangeReport out_report;
+  const int error = exchange::ExportFile(state, options.output, out_type, block, out_report, {});
+  if (error != 0) return Fail(options.output, ErrorText(state, error));
+  if (!out_report.Empty()) {
+    exchange::WorksheetSource addresses(state, block, out_report);
+    ListNotes(options.output, out_report, [&](exchange::Position at) { return addresses.AddressText(at); });
+  }
+  return 0;
+}
+
+}  // namespace frame

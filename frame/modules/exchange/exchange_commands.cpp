@@ -1,0 +1,128 @@
+#include "frame/modules/exchange/exchange_commands.h"
+
+#include <optional>
+#include <vector>
+
+#include "display/error_box.h"
+#include "display/grid.h"
+#include "formula/recalc.h"
+#include "frame/modules/exchange/file_types.h"
+#include "frame/modules/exchange/formats.h"
+#include "frame/modules/exchange/worksheet_sink.h"
+#include "frame/modules/exchange/worksheet_source.h"
+#include "frame/modules/worksheet_file.h"
+#include "model/address_text.h"
+#include "platform/file_services.h"
+
+namespace exchange {
+namespace {
+
+constexpr std::size_t kReadPiece = std::size_t{1} << 24;
+constexpr std::string_view kImportReportTitle = "Import report";
+constexpr std::string_view kExportReportTitle = "Export report";
+
+int ReadWholeFile(std::string_view path, std::string& bytes) {
+  std::vector<std::uint8_t> piece;
+  for (;;) {
+    const platform::IoResult io = platform::ReadFileBytes(path, bytes.size(), kReadPiece, piece);
+    if (io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
+    bytes.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+    if (bytes.size() > kMaxImportBytes) return kUnreadableFileError;
+    if (piece.size() < kReadPiece) return 0;
+  }
+}
+
+int ImportWorksheet(modules::ProgramState& state, std::string_view path, model::CellAddress origin) {
+  modules::WorksheetFileContents contents;
+  if (const int error = modules::ReadWorksheetFile(path, contents); error != 0) return error;
+  modules::CombineWorksheetFile(contents, state.worksheet, std::nullopt, origin);
+  return 0;
+}
+
+int ExportWorksheet(modules::ProgramState& state, std::string_view path, model::Block block) {
+  const bool whole = model::Normalised(block) == formula::kWholeWorksheet;
+  return modules::WriteWorksheetFile(path, state.worksheet,
+                                     modules::WorksheetExtras{state.description, state.print, state.search},
+                                     whole ? std::nullopt : std::optional<model::Block>(model::Normalised(block)));
+}
+
+void ShowReport(modules::ProgramState& state, std::string_view title, const ExchangeReport& report,
+                const std::function<std::string(Position)>& address_text, const AskReportFile& ask_file) {
+  if (report.Empty()) return;
+  ShowReportWindow(state, title, report.Text(address_text), ask_file);
+}
+
+}  // namespace
+
+std::string ExchangeFileName(std::string_view name, int type) {
+  if (type == static_cast<int>(FileType::kText)) return std::string(name);
+  return WithExtension(name, FileTypeOf(type).export_extension);
+}
+
+int ImportFile(modules::ProgramState& state, std::string_view name, int type, model::CellAddress origin,
+               TextEncoding encoding, ExchangeReport& report, const std::function<bool()>& esc_typed) {
+  if (type == kTypeFromExtension) {
+    type = FileTypeOfName(name);
+    if (type < 0) type = static_cast<int>(FileType::kText);
+  }
+  if (!IsFileType(type)) return kUnknownFileTypeError;
+  const std::string path = ExchangeFileName(name, type);
+  if (type == static_cast<int>(FileType::kWorksheet)) return ImportWorksheet(state, path, origin);
+  const FormatEntry* format = FormatFor(type);
+  if (format == nullptr || format->read == nullptr) return kFormatNotAvailableError;
+  std::string bytes;
+  if (const int error = ReadWholeFile(path, bytes); error != 0) return error;
+  WorksheetSink sink(state, origin, report, SinkHooks{esc_typed, [&state] { state.ShowWait(true); }});
+  const int error = format->read(bytes, FormatOptions{path, type, encoding}, sink);
+  if (state.grid != nullptr) state.grid->ShowPage(state.grid->PageOnScreen());
+  if (error != 0) return error;
+  return sink.StoppedByEsc() ? kExchangeCancelled : 0;
+}
+
+int ExportFile(modules::ProgramState& state, std::string_view name, int type, model::Block block,
+               ExchangeReport& report, const std::function<bool()>& esc_typed) {
+  if (!IsFileType(type)) return kUnknownFileTypeError;
+  const std::string path = ExchangeFileName(name, type);
+  if (type == static_cast<int>(FileType::kWorksheet)) return ExportWorksheet(state, path, block);
+  const FormatEntry* format = FormatFor(type);
+  if (format == nullptr || format->write == nullptr) return kFormatNotAvailableError;
+  state.ShowWait(true);
+  WorksheetSource source(state, block, report, esc_typed);
+  std::string out;
+  if (const int error = format->write(source, FormatOptions{path, type, TextEncoding::kUtf8}, out); error != 0) {
+    return error;
+  }
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
+  return display::ErrorNumberForIoResult(platform::WriteFileReplacing(path, bytes));
+}
+
+void InstallExchangeEntries(modules::ProgramState& state, ExchangeHooks hooks) {
+  state.entries.import_file = [&state, hooks](std::string_view name, int type) {
+    ExchangeReport report;
+    const model::CellAddress origin = state.CurrentCell();
+    const int error = ImportFile(state, name, type, origin, TextEncoding::kDetect, report, hooks.esc_typed);
+    if (error > 0) state.ReportError(error);
+    const model::View view = state.Settings().view;
+    ShowReport(state, kImportReportTitle, report,
+               [origin, view](Position at) {
+                 return model::AddressText(model::AddressInView(view, model::ColumnOf(origin, view) + at.column,
+                                                                model::RowOf(origin, view) + at.row,
+                                                                model::PageOf(origin, view) + at.page),
+                                           view);
+               },
+               hooks.ask_report_file);
+  };
+  state.entries.export_file = [&state, hooks](std::string_view name, int type, model::CellAddress first,
+                                              model::CellAddress last) {
+    ExchangeReport report;
+    const model::Block block{first, last};
+    const int error = ExportFile(state, name, type, block, report, hooks.esc_typed);
+    if (error > 0) state.ReportError(error);
+    if (error != 0) return;
+    WorksheetSource addresses(state, block, report);
+    ShowReport(state, kExportReportTitle, report, [&addresses](Position at) { return addresses.AddressText(at); },
+               hooks.ask_report_file);
+  };
+}
+
+}  // namespace exchange

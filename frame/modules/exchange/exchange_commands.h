@@ -1,0 +1,49 @@
+// The import and export entries of the command modules: the file types of
+// the menus and of the file list (file_types.h), the worksheet file for
+// type 6, the table of formats for the others, and the report window when
+// anything was skipped or changed on the way.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "frame/modules/exchange/cell_exchange.h"
+#include "frame/modules/exchange/report_window.h"
+#include "frame/modules/exchange/text_encoding.h"
+#include "frame/modules/program_state.h"
+#include "model/cell_types.h"
+
+namespace exchange {
+
+struct ExchangeHooks {
+  // True when the user typed Esc since the last call.
+  std::function<bool()> esc_typed;
+  // The question for the report file's name.
+  AskReportFile ask_report_file;
+};
+
+// Files larger than this are refused rather than read whole.
+inline constexpr std::size_t kMaxImportBytes = std::size_t{1} << 30;
+
+// Reads the file `name` of `type` (kTypeFromExtension: from its extension,
+// text when it has none that names a format) into the worksheet at
+// `origin`. Returns 0 or an error number (kExchangeCancelled after Esc,
+// the cells read until then kept); `report` receives the notes.
+int ImportFile(modules::ProgramState& state, std::string_view name, int type, model::CellAddress origin,
+               TextEncoding encoding, ExchangeReport& report, const std::function<bool()>& esc_typed);
+
+// Writes `block` of the worksheet as the file `name` of `type`. Returns 0
+// or an error number; the old file stays as it was unless 0 is returned.
+int ExportFile(modules::ProgramState& state, std::string_view name, int type, model::Block block,
+               ExchangeReport& report, const std::function<bool()>& esc_typed);
+
+// The name the file gets: `name` with the type's extension when it has
+// none (1-2-3 import without one reads a WK1 file for type 1 and a WKS file
+// for type 0).
+std::string ExchangeFileName(std::string_view name, int type);
+
+// Installs the import and export entries.
+void InstallExchangeEntries(modules::ProgramState& state, ExchangeHooks hooks);
+
+}  // namespace exchange

@@ -1,0 +1,65 @@
+#include "frame/modules/exchange/formats.h"
+
+#include <array>
+
+#include "frame/modules/exchange/delimited_reader.h"
+#include "frame/modules/exchange/delimited_writer.h"
+#include "frame/modules/exchange/file_types.h"
+#include "frame/modules/exchange/fixed_width_reader.h"
+#include "frame/modules/exchange/prn_writer.h"
+
+namespace exchange {
+namespace {
+
+// Text without an extension that says how: tab-separated when its first
+// line has a tab, fixed width otherwise.
+bool FirstLineHasTab(std::string_view bytes) {
+  const std::size_t end = bytes.find_first_of("\r\n");
+  return bytes.substr(0, end).find('\t') != std::string_view::npos;
+}
+
+int ReadText(std::string_view bytes, const FormatOptions& options, CellSink& sink) {
+  switch (TextFlavourOf(options.file_name)) {
+    case TextFlavour::kCsv:
+      return ReadDelimitedText(bytes, ',', options.encoding, sink);
+    case TextFlavour::kTab:
+      return ReadDelimitedText(bytes, '\t', options.encoding, sink);
+    case TextFlavour::kPrn:
+      return ReadFixedWidthText(bytes, options.encoding, sink);
+    case TextFlavour::kGuess:
+      break;
+  }
+  if (FirstLineHasTab(bytes)) return ReadDelimitedText(bytes, '\t', options.encoding, sink);
+  return ReadFixedWidthText(bytes, options.encoding, sink);
+}
+
+int WriteText(CellSource& source, const FormatOptions& options, std::string& out) {
+  switch (TextFlavourOf(options.file_name)) {
+    case TextFlavour::kCsv:
+      return WriteDelimitedText(source, ',', out);
+    case TextFlavour::kTab:
+      return WriteDelimitedText(source, '\t', out);
+    default:
+      return WritePrnText(source, out);
+  }
+}
+
+constexpr std::array<FormatEntry, 6> kFormats{{
+    {0, nullptr, nullptr},  // 1-2-3 WKS
+    {1, nullptr, nullptr},  // 1-2-3 WK1
+    {2, nullptr, nullptr},  // dBase III
+    {3, nullptr, nullptr},  // dBase IV
+    {4, nullptr, nullptr},  // DIF
+    {5, ReadText, WriteText},
+}};
+
+}  // namespace
+
+const FormatEntry* FormatFor(int type) {
+  for (const FormatEntry& entry : kFormats) {
+    if (entry.type == type) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace exchange
