@@ -285,7 +285,7 @@ class Translator {
     }
     const FunctionName* entry = FindTheirs(CommonFunctionNames(), name, static_cast<int>(args.size()));
     if (entry == nullptr) return Fail("the function " + name + " with " + std::to_string(args.size()) +
-                                      " arguments has no equivalent here");
+                                      " argument(s) has no equivalent here");
     if (entry->swap_two) std::swap(args[0], args[1]);
     std::string text = "@" + std::string(entry->ours);
     if (!args.empty()) {

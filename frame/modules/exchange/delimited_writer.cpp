@@ -56,7 +56,7 @@ class DelimitedWriter {
       return true;
     });
     if (!complete) return kExchangeCancelled;
-    if (written_) out_.append(kLineEnd);
+    if (line_open_) out_.append(kLineEnd);
     if (formulas_ != 0) {
       source_.NoteFile(std::to_string(formulas_) + " formula(s) written as their values");
     }
@@ -66,8 +66,9 @@ class DelimitedWriter {
  private:
   void MoveTo(Position at) {
     while (page_ < at.page) {
-      out_.append(kLineEnd);
+      if (line_open_) out_.append(kLineEnd);
       out_.append(kPageBreak);
+      line_open_ = false;
       ++page_;
       row_ = 0;
       last_column_ = -1;
@@ -80,7 +81,7 @@ class DelimitedWriter {
     const int separators = at.column - last_column_ - (last_column_ < 0 ? 1 : 0);
     out_.append(static_cast<std::size_t>(separators), separator_);
     last_column_ = at.column;
-    written_ = true;
+    line_open_ = true;
   }
 
   void Field(const SourceCell& cell) {
@@ -117,7 +118,7 @@ class DelimitedWriter {
   int page_ = 0;
   int row_ = 0;
   int last_column_ = -1;  // the column of the line's last field, -1 for none
-  bool written_ = false;
+  bool line_open_ = false;  // a line of this page has been started
   std::size_t formulas_ = 0;
 };
 

@@ -49,6 +49,7 @@ int ExportWorksheet(modules::ProgramState& state, std::string_view path, model::
 void ShowReport(modules::ProgramState& state, std::string_view title, const ExchangeReport& report,
                 const std::function<std::string(Position)>& address_text, const AskReportFile& ask_file) {
   if (report.Empty()) return;
+  state.ShowWait(false);
   ShowReportWindow(state, title, report.Text(address_text), ask_file);
 }
 
@@ -82,7 +83,9 @@ int ImportFile(modules::ProgramState& state, std::string_view name, int type, mo
 int ExportFile(modules::ProgramState& state, std::string_view name, int type, model::Block block,
                ExchangeReport& report, const std::function<bool()>& esc_typed) {
   if (!IsFileType(type)) return kUnknownFileTypeError;
-  const std::string path = ExchangeFileName(name, type);
+  // A text file without an extension is written as PRN.
+  const std::string path = type == static_cast<int>(FileType::kText) ? WithExtension(name, FileTypeOf(type).export_extension)
+                                                                     : ExchangeFileName(name, type);
   if (type == static_cast<int>(FileType::kWorksheet)) return ExportWorksheet(state, path, block);
   const FormatEntry* format = FormatFor(type);
   if (format == nullptr || format->write == nullptr) return kFormatNotAvailableError;

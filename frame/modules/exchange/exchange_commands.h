@@ -38,9 +38,10 @@ int ImportFile(modules::ProgramState& state, std::string_view name, int type, mo
 int ExportFile(modules::ProgramState& state, std::string_view name, int type, model::Block block,
                ExchangeReport& report, const std::function<bool()>& esc_typed);
 
-// The name the file gets: `name` with the type's extension when it has
-// none (1-2-3 import without one reads a WK1 file for type 1 and a WKS file
-// for type 0).
+// The name of the file read or written: `name` with the type's extension
+// when it has none (a 1-2-3 import without one reads a WK1 file for type 1
+// and a WKS file for type 0); a text file is read under the name as given
+// and written as PRN when the name has no extension.
 std::string ExchangeFileName(std::string_view name, int type);
 
 // Installs the import and export entries.

@@ -1,0 +1,120 @@
+// Import and export through the real program, headless: the File Import and
+// File Export items, the Esc rule of the export's block prompt, the file
+// list's F4, the report window and its saved copy. Each case writes its
+// input files into an empty folder, runs the program once with its keys and
+// compares the screen and cell listing with golden/exchange_<name>.*, and
+// the files the run wrote with what the case expects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/golden_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExchangeRun {
+  const char* name;
+  std::vector<std::pair<const char*, std::string>> inputs;   // file, contents
+  const char* keys;
+  bool screen;
+  bool cells;
+  std::vector<std::pair<const char*, std::string>> outputs;  // file, expected contents
+};
+
+const std::string kMixedCsv =
+    "Item,Qty,Price,Total\r\n"
+    "Widget,3,1.25,=B2*C2\r\n"
+    "\"Gadget, large\",-4,2.5,=B3*C3\r\n"
+    ",,,=SUM(D2:D3)\r\n";
+
+const ExchangeRun kRuns[] = {
+    // Cells land at the cell pointer, formulas are translated and calculated.
+    {"import_csv", {{"data.csv", kMixedCsv}}, "<Right><Down>/fiadata.csv<Enter>", true, true, {}},
+    // A formula without an equivalent and a character code page 437 lacks:
+    // the report window lists both.
+    {"import_report", {{"odd.csv", "=INT(2.5),\xE2\x82\xAC" "9\n"}}, "/fiaodd.csv<Enter>", true, true, {}},
+    // S saves the report; Esc closes the window.
+    {"import_report_saved",
+     {{"odd.csv", "=INT(2.5)\n"}},
+     "/fiaodd.csv<Enter>sreport.txt<Enter><Esc>",
+     true,
+     false,
+     {{"report.txt", "cell A1;1: formula kept as a label: the function INT with 1 argument(s) has no equivalent here\n"}}},
+    // The block pointed at the range prompt, then the file name.
+    {"export_csv",
+     {},
+     "1.5<Enter><Right>\"a, b<Enter><Down>=A1*2<Enter><Home>/fea.<Right><Down><Enter>out.csv<Enter>",
+     false,
+     false,
+     {{"out.csv", "1.5,\"a, b\"\r\n,3\r\n"}}},
+    // Esc at the range prompt exports the current cell alone.
+    {"export_esc_keeps_the_current_cell",
+     {},
+     "7<Enter><Down>8<Enter><Up>/fea<Esc>one.prn<Enter>",
+     false,
+     false,
+     {{"one.prn", "       7\n"}}},
+    // A name without an extension is written as PRN.
+    {"export_prn_by_default",
+     {},
+     "Total<Enter><Right>12.5<Enter><Left>/fea.<Right><Enter>sheet<Enter>",
+     false,
+     false,
+     {{"sheet.PRN", "Total        12.5\n"}}},
+    // F4 in the file list imports the picked file by its extension.
+    {"file_list_imports_with_f4", {{"data.csv", kMixedCsv}}, "<^F6>*.csv<Enter><F4>", true, true, {}},
+    // A type this version cannot read says so; nothing changes.
+    {"import_dbase_not_available", {{"table.dbf", "x"}}, "5<Enter><^F6>*.dbf<Enter><F4>", true, true, {}},
+    // The whole worksheet through the Tierbook items, read back at the pointer.
+    {"tierbook_export_then_import",
+     {},
+     "4<Enter><Right>=A1+1<Enter>/fetwhole<Enter><Down><Down>/fitwhole<Enter>",
+     false,
+     true,
+     {}},
+};
+
+class ExchangeRuns : public testing::TestWithParam<ExchangeRun> {
+ protected:
+  void Compare(const fs::path& produced, const std::string& golden_name) {
+    const fs::path golden = e2e::GoldenDir() / golden_name;
+    const std::string text = e2e::ReadFile(produced);
+    if (std::getenv("TBLITE_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream(golden, std::ios::binary) << text;
+      return;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << golden;
+    EXPECT_EQ(text, e2e::ReadFile(golden)) << golden_name;
+  }
+
+  e2e::ScratchFolder scratch_{std::string("e2e_exchange_") + GetParam().name};
+  fs::path folder_ = scratch_.Path();
+};
+
+TEST_P(ExchangeRuns, MatchesItsGoldenFiles) {
+  const ExchangeRun& run = GetParam();
+  for (const auto& [file, contents] : run.inputs) std::ofstream(folder_ / file, std::ios::binary) << contents;
+  ASSERT_EQ(e2e::RunProgram(folder_, {"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
+                                      "cells.txt"}),
+            0);
+  const std::string base = std::string("exchange_") + run.name;
+  if (run.screen) Compare(folder_ / "screen.txt", base + ".screen");
+  if (run.cells) Compare(folder_ / "cells.txt", base + ".cells");
+  for (const auto& [file, expected] : run.outputs) {
+    ASSERT_TRUE(fs::exists(folder_ / file)) << file;
+    EXPECT_EQ(e2e::ReadFile(folder_ / file), expected) << file;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchange, ExchangeRuns, testing::ValuesIn(kRuns),
+                         [](const testing::TestParamInfo<ExchangeRun>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,131 @@
+// tblite --convert through the real program: formats from the extensions,
+// the exit status, the one message on standard error, and an output file
+// that is either written whole or left as it was.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/setup/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Runs tblite with `arguments` in `folder`; `err` receives standard error.
+int RunIn(const fs::path& folder, std::vector<std::string> arguments, std::string& err) {
+  const fs::path err_path = folder / "stderr.txt";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    const int fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, 2);
+    const std::string program = std::string(TBLITE_BIN_DIR) + "/tblite";
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  err = ReadText(err_path);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class Convert : public testing::Test {
+ protected:
+  int Run(std::vector<std::string> arguments) { return RunIn(folder.Path(""), std::move(arguments), err); }
+  fs::path File(const char* name) const { return folder.Path(name); }
+  testing_files::TempFolder folder;
+  std::string err;
+};
+
+TEST_F(Convert, CsvThroughTheWorksheetFileAndBack) {
+  const std::string csv = "Item,Qty\r\n\"a, b\",1.25\r\n2024-01-15,-3\r\n";
+  WriteText(File("in.csv"), csv);
+  ASSERT_EQ(Run({"--convert", "in.csv", "mid.tbs"}), 0) << err;
+  ASSERT_EQ(Run({"--convert", "mid.tbs", "out.csv"}), 0) << err;
+  EXPECT_EQ(ReadText(File("out.csv")), csv);
+  EXPECT_EQ(err, "");
+  ASSERT_EQ(Run({"--convert", "mid.tbs", "out.tsv"}), 0) << err;
+  EXPECT_EQ(ReadText(File("out.tsv")), "Item\tQty\r\na, b\t1.25\r\n2024-01-15\t-3\r\n");
+}
+
+TEST_F(Convert, RecalcCalculatesWhatEntryOrderCouldNot) {
+  WriteText(File("in.csv"), "=B1*2,5\n");
+  ASSERT_EQ(Run({"--convert", "in.csv", "plain.csv"}), 0) << err;
+  EXPECT_EQ(ReadText(File("plain.csv")), "0,5\r\n");
+  EXPECT_EQ(err, "tblite: plain.csv: 1 formula(s) written as their values\n");
+  ASSERT_EQ(Run({"--convert", "in.csv", "done.csv", "--recalc"}), 0) << err;
+  EXPECT_EQ(ReadText(File("done.csv")), "10,5\r\n");
+}
+
+TEST_F(Convert, PageChoosesOnePageOfTheWorksheet) {
+  WriteText(File("in.csv"), "1\n\f\n2,3\n");
+  ASSERT_EQ(Run({"--convert", "in.csv", "all.tbs"}), 0) << err;
+  ASSERT_EQ(Run({"--convert", "all.tbs", "two.csv", "--page", "2"}), 0) << err;
+  EXPECT_EQ(ReadText(File("two.csv")), "2,3\r\n");
+  ASSERT_EQ(Run({"--convert", "all.tbs", "both.csv"}), 0) << err;
+  EXPECT_EQ(ReadText(File("both.csv")), "1\r\n\f\r\n2,3\r\n");
+}
+
+TEST_F(Convert, SkippedCellsAreListedOnStandardError) {
+  WriteText(File("in.csv"), std::string(512, '\n') + "lost\n");
+  ASSERT_EQ(Run({"--convert", "in.csv", "out.tbs"}), 0) << err;
+  EXPECT_NE(err.find("in.csv: cell A513;1: lies outside the worksheet"), std::string::npos) << err;
+}
+
+struct Failure {
+  const char* name;
+  const char* input_name;
+  std::string input;
+  std::vector<std::string> arguments;
+  const char* message;  // the start of the one line on standard error
+};
+
+class ConvertFails : public Convert, public testing::WithParamInterface<Failure> {};
+
+TEST_P(ConvertFails, WithOneMessageAndTheOldOutputKept) {
+  const Failure& f = GetParam();
+  if (*f.input_name != '\0') WriteText(File(f.input_name), f.input);
+  WriteText(File("old.csv"), "old\r\n");
+  EXPECT_EQ(Run(f.arguments), 1);
+  EXPECT_EQ(err.rfind(f.message, 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(ReadText(File("old.csv")), "old\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConvertFails,
+    testing::Values(Failure{"MissingInput", "", "", {"--convert", "nosuch.csv", "old.csv"}, "tblite: nosuch.csv: File"},
+                    Failure{"UnknownInputExtension", "in.xyz", "1", {"--convert", "in.xyz", "old.csv"},
+                            "tblite: in.xyz: the extension names no format"},
+                    Failure{"UnknownOutputExtension", "in.csv", "1", {"--convert", "in.csv", "out.xyz"},
+                            "tblite: out.xyz: the extension names no format"},
+                    Failure{"FormatNotInThisVersion", "in.csv", "1", {"--convert", "in.csv", "out.dif"},
+                            "tblite: out.dif: Format Not Available"},
+                    Failure{"NoText", "in.csv", std::string("1\0\0\0", 4), {"--convert", "in.csv", "old.csv"},
+                            "tblite: in.csv: File Cannot Be Read"},
+                    Failure{"DamagedWorksheet", "in.tbs", "TBSHEET", {"--convert", "in.tbs", "old.csv"},
+                            "tblite: in.tbs: "},
+                    Failure{"BadPage", "in.csv", "1", {"--convert", "in.csv", "old.csv", "--page", "600"},
+                            "tblite: 600: --page takes"}),
+    [](const testing::TestParamInfo<Failure>& param) { return std::string(param.param.name); });
+
+}  // namespace
