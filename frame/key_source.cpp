@@ -81,7 +81,7 @@ bool KeySource::EscTyped() {
   platform::KeyPair key;
   if (!console_.ReadKey(key)) return false;
   if (key == macro::kKeyEsc) return true;
-  type_ahead_.push_front(key);
+  type_ahead_.PushBack(key);
   return false;
 }
 
@@ -134,11 +134,13 @@ bool KeySource::MouseButtons(platform::KeyPair& key) {
   auto state_of = [](const platform::MouseState& m) { return (m.left ? 1 : 0) | (m.right ? 2 : 0); };
   int largest = state_of(console_.Mouse());
   if (largest == 0) return false;
-  // Wait until every button is up, keeping the largest state seen.
+  // Wait until every button is up, keeping the largest state seen. A key
+  // typed meanwhile, or the end of the input, ends the wait too: the
+  // release may be behind that key, or never come.
   for (;;) {
     const int state = state_of(console_.Mouse());
     largest = std::max(largest, state);
-    if (state == 0) break;
+    if (state == 0 || console_.KeyAvailable()) break;
     console_.WaitForInput(kWatchMilliseconds);
   }
   key = mouse_table_.buttons[static_cast<std::size_t>(largest - 1)];
@@ -146,11 +148,7 @@ bool KeySource::MouseButtons(platform::KeyPair& key) {
 }
 
 bool KeySource::WaitForKeyOrMouse(platform::KeyPair& key) {
-  if (!type_ahead_.empty()) {
-    key = type_ahead_.front();
-    type_ahead_.pop_front();
-    return true;
-  }
+  if (type_ahead_.Pop(key)) return true;
   const platform::MouseState reference = console_.Mouse();
   for (;;) {
     WatchCtrl();

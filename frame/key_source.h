@@ -14,11 +14,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
 #include "display/error_box.h"
+#include "frame/key_queue.h"
 #include "platform/console.h"
 
 namespace frame {
@@ -50,7 +50,11 @@ class KeySource {
   bool ReadMenuKey(std::uint8_t& code);
 
   // Keys typed ahead of the keyboard: read as if typed, before it.
-  void TypeAhead(const std::vector<platform::KeyPair>& keys) { type_ahead_.insert(type_ahead_.end(), keys.begin(), keys.end()); }
+  void TypeAhead(const std::vector<platform::KeyPair>& keys) {
+    for (const platform::KeyPair key : keys) type_ahead_.PushBack(key);
+  }
+  // The keys read before the keyboard, in order.
+  KeyQueue& Pending() { return type_ahead_; }
 
   // Playback off, queue empty, index 1, macro keys enabled.
   void ResetKeySource();
@@ -75,9 +79,10 @@ class KeySource {
   // True once the input has ended for good: the run stops where it is.
   bool InputEnded() const { return input_ended_; }
 
-  // For long operations: true when the keyboard holds an Esc typed while
-  // the operation ran (it is taken). Any other key stays to be read next;
-  // keys typed ahead and played back are not looked at.
+  // For long operations: true when the next key typed at the keyboard is
+  // Esc (it is taken). Any other key joins the end of the pending keys, so
+  // that every key is read in the order typed; keys typed ahead and played
+  // back are not looked at.
   bool EscTyped();
 
   bool BreakRequested() const { return break_requested_; }
@@ -98,7 +103,7 @@ class KeySource {
   display::MouseTable& mouse_table_;
   Hooks hooks_;
   std::array<platform::KeyPair, kKeyQueueSize> queue_{};
-  std::deque<platform::KeyPair> type_ahead_;
+  KeyQueue type_ahead_;
   std::size_t count_ = 0;
   std::size_t index_ = 1;
   bool playback_ = false;

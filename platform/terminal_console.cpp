@@ -2,13 +2,11 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <linux/kd.h>
 #include <linux/keyboard.h>
 #include <linux/tiocl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -27,6 +25,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/signal_watch.h"
 
 namespace platform {
 namespace {
@@ -48,25 +47,8 @@ constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// Signals only set a flag and wake the input wait through a pipe.
-int g_wake_pipe[2] = {-1, -1};
-volatile sig_atomic_t g_resized = 0;
-volatile sig_atomic_t g_terminated = 0;
-
-void OnSignal(int signal_number) {
-  const int saved = errno;
-  if (signal_number == SIGWINCH) g_resized = 1;
-  else g_terminated = 1;
-  if (g_wake_pipe[1] >= 0) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = write(g_wake_pipe[1], &byte, 1);
-  }
-  errno = saved;
-}
-
-// A resize redraws; a request to stop ends the input, so that the program
-// winds down normally and gives the terminal back.
-constexpr int kHandledSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGINT};
+// One terminal console at a time: there is one terminal.
+bool g_open = false;
 
 void WriteRaw(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -121,7 +103,6 @@ bool ReadLinuxShiftState(std::uint8_t& bits) {
 
 struct TerminalConsole::State {
   SCREEN* screen = nullptr;
-  std::array<struct sigaction, std::size(kHandledSignals)> old_actions{};
 
   ScreenGrid grid;
   std::vector<Cell> shown;  // what the terminal shows, valid unless full_redraw
@@ -334,18 +315,13 @@ struct TerminalConsole::State {
   // Waits up to `timeout_ms` (-1: no limit) for bytes, a resize or the end;
   // true when something happened.
   bool Pump(int timeout_ms) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
     bool happened = false;
     if (ready < 0 && errno != EINTR) input_ended = true;
-    if (ready > 0 && (fds[1].revents & POLLIN)) {
-      char drain[64];
-      while (read(g_wake_pipe[0], drain, sizeof drain) > 0) {
-      }
-    }
-    if (g_terminated) input_ended = true;
-    if (g_resized) {
-      g_resized = 0;
+    if (ready > 0 && (fds[1].revents & POLLIN)) DrainWake();
+    if (PendingEndSignal() != 0) input_ended = true;
+    if (TakeResize()) {
       Resized();
       happened = true;
     }
@@ -374,34 +350,17 @@ struct TerminalConsole::State {
 };
 
 std::unique_ptr<TerminalConsole> TerminalConsole::Open(int lines) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || g_wake_pipe[0] >= 0) return nullptr;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || g_open) return nullptr;
   // Only the character type follows the user's locale (ncurses needs it for
   // UTF-8); numbers keep the C locale's decimal point everywhere else.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-  if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    g_wake_pipe[0] = g_wake_pipe[1] = -1;
-    return nullptr;
-  }
-  auto state = std::make_unique<State>(lines);
   // Our handlers go in first, so that ncurses leaves SIGWINCH to us.
-  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(kHandledSignals[i], &action, &state->old_actions[i]);
-  }
-  g_resized = 0;
-  g_terminated = 0;
+  if (!WatchSignals()) return nullptr;
+  auto state = std::make_unique<State>(lines);
   state->screen = newterm(nullptr, stdout, stdin);
-  if (state->screen == nullptr) {
-    for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
-      sigaction(kHandledSignals[i], &state->old_actions[i], nullptr);
-    close(g_wake_pipe[0]);
-    close(g_wake_pipe[1]);
-    g_wake_pipe[0] = g_wake_pipe[1] = -1;
-    return nullptr;
-  }
+  if (state->screen == nullptr) return nullptr;
+  g_open = true;
   set_term(state->screen);
   raw();
   noecho();
@@ -436,11 +395,7 @@ TerminalConsole::~TerminalConsole() {
   state_->ResetCursorStyle();
   endwin();
   delscreen(state_->screen);
-  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i)
-    sigaction(kHandledSignals[i], &state_->old_actions[i], nullptr);
-  close(g_wake_pipe[0]);
-  close(g_wake_pipe[1]);
-  g_wake_pipe[0] = g_wake_pipe[1] = -1;
+  g_open = false;
 }
 
 ScreenGrid& TerminalConsole::Grid() { return state_->grid; }

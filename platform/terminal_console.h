@@ -16,8 +16,9 @@ class TerminalConsole : public Console {
  public:
   // Takes over the terminal on standard input and output. Null when they are
   // not a terminal, the terminal cannot be set up, or a terminal console is
-  // already open (there is one terminal). SIGTERM, SIGHUP and SIGINT end the
-  // input (ReadKey gives false) instead of the process.
+  // already open (there is one terminal). A request to end the program
+  // (platform/signal_watch.h) or the terminal going away (end of file or an
+  // error on its input) ends the input: ReadKey gives false.
   static std::unique_ptr<TerminalConsole> Open(int lines = 25);
   ~TerminalConsole() override;  // gives the terminal back as it was
 

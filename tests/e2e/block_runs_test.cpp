@@ -71,6 +71,9 @@ const KeyRun kBlockRuns[] = {
     {"copy_block_typed", "1<Enter><Down>=A1+10<Enter>/bcA1..A2<Enter>D5<Enter>", "", false, true},
     // F1 at a prompt explains the command.
     {"copy_block_help", "/bc<F1>", "", true, false},
+    // Keys typed while the repeated copies run come after them in the order
+    // typed, however many copies there are.
+    {"copy_block_keys_after_it_in_order", "1<Enter>/bcA1<Enter>B1..B12<Enter>abcdefghijklmn<Enter>", "", false, true},
     {"copy_block_second_prompt", "1<Enter>/bc<Enter><Right>", "", true, false},
     {"copy_block_esc_first_stays", "1<Enter>/bc<Esc>", "", true, false},
     {"copy_block_esc_second_stays", "1<Enter>/bc<Enter><Right><Esc>", "", true, true},

@@ -216,6 +216,11 @@ bool PtySession::WaitForExit(int timeout_ms, int* exit_code) {
 
 bool PtySession::Signal(int signal_number) { return Running() && kill(pid_, signal_number) == 0; }
 
+void PtySession::CloseTerminal() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 void PtySession::Resize(int columns, int lines) {
   columns_ = columns;
   lines_ = lines;

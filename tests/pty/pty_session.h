@@ -69,6 +69,10 @@ class PtySession {
   // Sends the program a signal; false when it is not running.
   bool Signal(int signal_number);
 
+  // Closes the terminal as a closed window does: the program's input ends
+  // and it gets SIGHUP. The screen keeps what was drawn before.
+  void CloseTerminal();
+
   // Resizes the terminal (the program gets SIGWINCH).
   void Resize(int columns, int lines);
 
