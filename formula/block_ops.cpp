@@ -97,6 +97,15 @@ bool BlocksOverlap(const model::Block& a, const model::Block& b) {
   return true;
 }
 
+bool BlockOperations::Interrupted() {
+  constexpr std::uint32_t kStepsBetweenChecks = 4096;
+  if (++stepsSinceCheck_ < kStepsBetweenChecks) return false;
+  stepsSinceCheck_ = 0;
+  if (!interrupted_ || !interrupted_()) return false;
+  errorStop_ = true;
+  return true;
+}
+
 void BlockOperations::BeginWalk(const model::Block& block) {
   errorStop_ = false;
   const model::Block b = ClampedBlock(block);
@@ -119,7 +128,7 @@ bool BlockOperations::SparseWalk(const model::Block& block, std::uint16_t reques
   }
   const bool done = formula::SparseWalk(
       sheet_.cells, block, WalkDirection::Ascending,
-      [&](CellAddress a, model::RecordHandle) { return SparseStep(operation, parameter, a); });
+      [&](CellAddress a, model::RecordHandle) { return !Interrupted() && SparseStep(operation, parameter, a); });
   if (formulaOperation) formulas->End(*this, operation);
   if (operation == BlockOperation::Extract && extract != nullptr && done) {
     if (!extract->Finish()) {
@@ -195,6 +204,7 @@ bool BlockOperations::SparseCopyOverlapping(const model::Block& block) {
     return true;
   });
   for (std::size_t i = 0; i < snapshot.size(); ++i) {
+    if (Interrupted()) return false;
     CellAddress to;
     if (!Shifted(snapshot.Address(i), shift_, to)) continue;
     if (!sheet_.cells.StoreCell(to, snapshot.Record(i))) {
@@ -225,7 +235,7 @@ bool BlockOperations::DenseWalk(const model::Block& block, std::uint16_t request
   const bool overrideBefore = sheet_.cells.ProtectionOverride();
   if (operation == BlockOperation::Protect) sheet_.cells.SetProtectionOverride(true);
   const bool done =
-      formula::DenseWalk(block, [&](CellAddress a) { return DenseStep(operation, parameter, a); });
+      formula::DenseWalk(block, [&](CellAddress a) { return !Interrupted() && DenseStep(operation, parameter, a); });
   sheet_.cells.SetProtectionOverride(overrideBefore);
   if (formulaOperation) formulas->End(*this, operation);
   return done;
@@ -292,6 +302,7 @@ bool BlockOperations::DenseCopyOrMoveOverlapping(const model::Block& block, bool
   });
   const model::Block target = MovedBlock(ClampedBlock(block), targetOrigin);
   for (std::size_t i = 0; i < snapshot.size(); ++i) {
+    if (Interrupted()) return false;
     const CellAddress a = snapshot.Address(i);
     CellAddress to;
     if (!Shifted(a, shift_, to)) continue;

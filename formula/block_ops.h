@@ -94,6 +94,9 @@ class BlockOperations {
 
   // Shows the blinking "WAIT" indicator; called when a walk starts.
   void SetWaitIndicator(std::function<void()> show) { showWait_ = std::move(show); }
+  // Asked now and then during a walk; true stops it as a cell that cannot
+  // be stored does (the program is ending).
+  void SetInterruptCheck(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
 
   // Applies the request to every existing cell of the block (sparse
   // operations) or to every position (dense operations). Returns false when
@@ -123,11 +126,16 @@ class BlockOperations {
   bool SparseCopyOverlapping(const model::Block& block);
   bool DenseCopyOrMoveOverlapping(const model::Block& block, bool move);
   void BeginWalk(const model::Block& block);
+  // True when the walk is to stop now (asks the interrupt check every few
+  // thousand steps); sets the error stop.
+  bool Interrupted();
 
   model::Worksheet& sheet_;
   bool errorStop_ = false;
   model::CellAddress shift_;
   std::function<void()> showWait_;
+  std::function<bool()> interrupted_;
+  std::uint32_t stepsSinceCheck_ = 0;
   model::CellRecord currentCopy_;  // the current cell, for fill with the current cell
 };
 

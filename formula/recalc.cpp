@@ -92,7 +92,13 @@ void Recalculation::Pass() {
   }
   formulas_.Seal();
 
+  constexpr std::uint32_t kCellsBetweenChecks = 1024;
+  std::uint32_t cells = 0;
   for (RecordHandle h = store_.ChainHead(); h != model::kNoRecord;) {
+    if (++cells % kCellsBetweenChecks == 0 && interrupted_ && interrupted_()) {
+      settings_.recalcPending = true;
+      break;
+    }
     const CellAddress own = model::OwnAddress(Record(h));
     if (!ScanFrom(h)) {
       break;

@@ -89,6 +89,10 @@ class Recalculation {
   void SetCalcBlock(const model::Block& block);
   void ResetCalcBlock() { calcBlock_ = kWholeWorksheet; }
 
+  // Asked now and then during a pass; true abandons the pass and leaves
+  // recalculation pending (the program is ending).
+  void SetInterruptCheck(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
+
   BlockScan Scan() const { return scan_; }
   void SetScan(BlockScan scan) { scan_ = scan; }
   // Formulas evaluated by the last pass.
@@ -118,6 +122,7 @@ class Recalculation {
   model::WorksheetSettings& settings_;
   bool& modified_;
   Hooks hooks_;
+  std::function<bool()> interrupted_;
 
   bool suppressed_ = false;
   bool circular_ = false;

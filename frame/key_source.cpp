@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "macro/key_names.h"
+#include "platform/signal_watch.h"
 
 namespace frame {
 
@@ -57,6 +58,8 @@ void KeySource::SetInsertMode(bool on) {
 }
 
 bool KeySource::ReadKey(platform::KeyPair& key) {
+  // A request to end the program ends the input, whatever keys wait.
+  if (platform::PendingEndSignal() != 0) return EndInput();
   if (playback_ && count_ > 0) {
     key = queue_[index_ - 1];
     if (index_ >= count_) {
@@ -67,13 +70,15 @@ bool KeySource::ReadKey(platform::KeyPair& key) {
     }
     return true;
   }
-  if (!WaitForKeyOrMouse(key)) {
-    if (!input_ended_ && hooks_.input_ended) hooks_.input_ended();
-    input_ended_ = true;
-    return false;
-  }
+  if (!WaitForKeyOrMouse(key) || platform::PendingEndSignal() != 0) return EndInput();
   ActOn(key);
   return true;
+}
+
+bool KeySource::EndInput() {
+  if (!input_ended_ && hooks_.input_ended) hooks_.input_ended();
+  input_ended_ = true;
+  return false;
 }
 
 bool KeySource::EscTyped() {

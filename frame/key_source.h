@@ -94,6 +94,7 @@ class KeySource {
 
  private:
   bool WaitForKeyOrMouse(platform::KeyPair& key);
+  bool EndInput();  // notes the end of the input; false
   bool MouseMovement(const platform::MouseState& reference, platform::KeyPair& key) const;
   bool MouseButtons(platform::KeyPair& key);
   void WatchCtrl();

@@ -15,10 +15,12 @@
 #include "frame/main_loop.h"
 #include "frame/program.h"
 #include "frame/ready_screen.h"
+#include "frame/run_emergency.h"
 #include "frame/run_output.h"
 #include "frame/startup.h"
 #include "macro/key_names.h"
 #include "platform/screen_dump.h"
+#include "platform/signal_watch.h"
 #include "platform/terminal_console.h"
 #include "platform/virtual_console.h"
 
@@ -50,8 +52,30 @@ std::string NamedAtStart(const std::string& name) {
   return full.empty() ? name : full.string();
 }
 
+// Long operations (block walks, recalculation) stop as they go once the
+// program is asked to end, so that it ends within a moment.
+void InstallInterruptChecks(Program& program) {
+  const auto end_requested = [] { return platform::PendingEndSignal() != 0; };
+  program.state.block_operations.SetInterruptCheck(end_requested);
+  program.state.recalc.SetInterruptCheck(end_requested);
+}
+
+// Ending on a request from outside: the unsaved work goes to the emergency
+// file; the exit status is 128 + the signal, as for a process the signal
+// ended.
+int EndOnSignal(Program& program, int signal_number, std::string& end_note) {
+  const std::string ended = "tblite: ended by signal " + std::to_string(signal_number);
+  std::string path;
+  if (KeepUnsavedWork(program, path)) {
+    end_note = ended + "; unsaved work kept in " + path;
+  } else if (program.state.worksheet.modified) {
+    end_note = ended + "; unsaved work could not be kept in " + path;
+  }
+  return 128 + signal_number;
+}
+
 int Run(platform::Console& console, const RunOptions& options, const std::vector<platform::KeyPair>& type_ahead,
-        std::string& fatal_message) {
+        std::string& fatal_message, std::string& end_note) {
   const std::string screen_out = NamedAtStart(options.screen_out);
   const std::string cells_out = NamedAtStart(options.cells_out);
   Program program(console);
@@ -69,6 +93,7 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
     program.keys.SetHooks(std::move(hooks));
   }
   SetClock(program);
+  InstallInterruptChecks(program);
   StartUpOptions start;
   start.places = ProcessSearchPlaces();
   start.keep_lines = options.headless && options.lines_given;
@@ -77,7 +102,12 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
   RedrawWorksheet(program);
   StartUpWorksheets(program);
   RedrawWorksheet(program);
+  OfferEmergencyFile(program);
+  RedrawWorksheet(program);
   RunMainLoop(program);
+  if (const int signal_number = platform::PendingEndSignal(); signal_number != 0) {
+    return EndOnSignal(program, signal_number, end_note);
+  }
 
   int code = program.state.exit_code;
   if (options.headless) {
@@ -102,11 +132,13 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
 
 int RunSpreadsheet(const RunOptions& options) {
   std::string fatal_message;
+  std::string end_note;
   int code = 0;
+  platform::WatchSignals();
   if (options.headless) {
     platform::VirtualConsole console(options.lines);
     console.AddKeys(macro::TextToKeys(options.keys));
-    code = Run(console, options, {}, fatal_message);
+    code = Run(console, options, {}, fatal_message, end_note);
   } else {
     std::unique_ptr<platform::TerminalConsole> console = platform::TerminalConsole::Open();
     if (!console) {
@@ -114,11 +146,12 @@ int RunSpreadsheet(const RunOptions& options) {
       return 1;
     }
     // Keys given on the command line are typed before the keyboard.
-    code = Run(*console, options, macro::TextToKeys(options.keys), fatal_message);
+    code = Run(*console, options, macro::TextToKeys(options.keys), fatal_message, end_note);
   }
   // The fatal start-up messages go to standard output once the screen is
-  // given back.
+  // given back; the note of an ending by signal to standard error.
   if (!fatal_message.empty()) std::printf("%s\n", fatal_message.c_str());
+  if (!end_note.empty()) std::fprintf(stderr, "%s\n", end_note.c_str());
   return code;
 }
 

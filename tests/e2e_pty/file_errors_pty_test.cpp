@@ -43,7 +43,7 @@ class FileErrors : public testing::Test {
   }
   std::string Row(int row) const { return session_.ScreenLines()[static_cast<std::size_t>(row - 1)]; }
   void Start() {
-    ASSERT_TRUE(session_.Start(kProgram, {}, options_));
+    ASSERT_TRUE(session_.Start(kProgram, {user_.Argument()}, options_));
     ASSERT_TRUE(session_.WaitForText("1=Help")) << session_.ScreenText();
   }
   void Stop() {
@@ -52,6 +52,7 @@ class FileErrors : public testing::Test {
   }
 
   e2e::ScratchFolder scratch_{"pty_files"};
+  const terminal::PrivateUserDirectory user_{"pty_files_user"};
   fs::path folder_ = scratch_.Path();
   ptyharness::PtyOptions options_;
   ptyharness::PtySession session_;

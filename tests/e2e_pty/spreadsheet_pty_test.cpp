@@ -27,7 +27,8 @@ TEST(SpreadsheetInATerminal, StartUpScreenShowsTheGridAndTheKeyBar) {
 
 TEST(SpreadsheetInATerminal, TypingAFormulaAndEditingIt) {
   ptyharness::PtySession session;
-  ASSERT_TRUE(session.Start(kProgram, {}, terminal::ClockFixedOptions()));
+  const terminal::PrivateUserDirectory user("typing_formula");
+  ASSERT_TRUE(session.Start(kProgram, {user.Argument()}, terminal::ClockFixedOptions()));
   ASSERT_TRUE(session.WaitForText("1=Help")) << session.ScreenText();
   session.Send("21\r");
   session.Send("\x1b[B");  // Down
@@ -56,7 +57,7 @@ TEST(SpreadsheetInATerminal, LeavingGivesTheTerminalBack) {
   ASSERT_TRUE(session.Signal(SIGHUP));
   int code = -1;
   ASSERT_TRUE(session.WaitForExit(10000, &code));
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 128 + SIGHUP);
 }
 
 // Block Copy repeated over a large target runs for a long time; Esc at the
@@ -64,7 +65,8 @@ TEST(SpreadsheetInATerminal, LeavingGivesTheTerminalBack) {
 // again at once.
 TEST(SpreadsheetInATerminal, EscEndsALongRepeatedCopy) {
   ptyharness::PtySession session;
-  ASSERT_TRUE(session.Start(kProgram, {}, terminal::ClockFixedOptions()));
+  const terminal::PrivateUserDirectory user("long_copy");
+  ASSERT_TRUE(session.Start(kProgram, {user.Argument()}, terminal::ClockFixedOptions()));
   ASSERT_TRUE(session.WaitForText("1=Help")) << session.ScreenText();
   session.Send("1\r/bc");
   ASSERT_TRUE(session.WaitForText("Copy what block?:")) << session.ScreenText();

@@ -62,7 +62,8 @@ TEST_P(SameScreen, TerminalShowsTheHeadlessScreen) {
   const std::vector<std::string> headless = WithoutTrailingBlanks(HeadlessScreen(c.key_text));
   ASSERT_EQ(headless.size(), 25u);
   ptyharness::PtySession session;
-  ASSERT_TRUE(session.Start(kProgram, {}, terminal::ClockFixedOptions()));
+  const terminal::PrivateUserDirectory user("same_screen");
+  ASSERT_TRUE(session.Start(kProgram, {user.Argument()}, terminal::ClockFixedOptions()));
   ASSERT_TRUE(session.WaitForText("1=Help")) << session.ScreenText();
   session.Send(c.bytes);
   ASSERT_TRUE(session.WaitForText(c.wait_for)) << session.ScreenText();
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, SameScreen, testing::ValuesIn(kSameScreenCases),
 TEST(TerminalResize, LargerKeepsTheScreenSmallerSaysSoAndBackRestoresIt) {
   const std::vector<std::string> headless = WithoutTrailingBlanks(HeadlessScreen("42<Enter>"));
   ptyharness::PtySession session;
-  ASSERT_TRUE(session.Start(kProgram, {}, terminal::ClockFixedOptions()));
+  const terminal::PrivateUserDirectory user("resize");
+  ASSERT_TRUE(session.Start(kProgram, {user.Argument()}, terminal::ClockFixedOptions()));
   ASSERT_TRUE(session.WaitForText("1=Help")) << session.ScreenText();
   session.Send("42\r");
   ASSERT_TRUE(session.WaitForText("NUMBER")) << session.ScreenText();

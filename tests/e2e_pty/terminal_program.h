@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/e2e/run_program.h"
 #include "tests/pty/pty_session.h"
 
 namespace terminal {
@@ -17,6 +18,17 @@ inline ptyharness::PtyOptions ClockFixedOptions() {
   options.environment = {{"TBLITE_NOW", kFixedClock}};
   return options;
 }
+
+// A user directory of the test's own ("-U" and the folder): a run ended by
+// a request to end keeps its unsaved work there, out of other tests' way.
+class PrivateUserDirectory {
+ public:
+  explicit PrivateUserDirectory(const std::string& name) : folder_(name) {}
+  std::string Argument() const { return "-U" + folder_.Path().string(); }
+
+ private:
+  e2e::ScratchFolder folder_;
+};
 
 inline constexpr const char* kUp = "\x1b[A";
 inline constexpr const char* kDown = "\x1b[B";

@@ -80,11 +80,8 @@ PtySession::PtySession() = default;
 
 PtySession::~PtySession() {
   if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    if (!WaitForExit(2000)) {
-      kill(pid_, SIGKILL);
-      Reap(true);
-    }
+    kill(pid_, SIGKILL);
+    Reap(true);
   }
   if (master_ >= 0) close(master_);
   if (terminal_ != nullptr) {

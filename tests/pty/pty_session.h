@@ -47,7 +47,9 @@ struct ScreenCell {
 class PtySession {
  public:
   PtySession();
-  ~PtySession();  // ends a program still running (SIGTERM, then SIGKILL)
+  // Kills a program still running (SIGKILL: a test that wants the
+  // program's own ending, which may keep files, asks for it with Signal).
+  ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 

@@ -1,0 +1,52 @@
+#include "frame/run_emergency.h"
+
+#include <cstdio>
+
+#include "frame/choice_box.h"
+#include "frame/modules/file_commands.h"
+#include "frame/modules/worksheet_file.h"
+#include "platform/file_services.h"
+
+namespace frame {
+
+namespace {
+
+constexpr int kRetrieve = 1;
+constexpr int kDiscard = 2;
+constexpr int kKeep = 0;
+
+}  // namespace
+
+std::string EmergencyFilePath(const modules::ProgramState& state) {
+  std::string directory = state.directories.user;
+  if (directory.empty() && !state.directories.start.empty()) directory = state.directories.start + "/";
+  return directory + std::string(kEmergencyFileName);
+}
+
+bool KeepUnsavedWork(Program& program, std::string& path) {
+  modules::ProgramState& state = program.state;
+  if (!state.worksheet.modified) return false;
+  path = EmergencyFilePath(state);
+  const modules::WorksheetExtras extras{state.description, state.print, state.search};
+  return modules::WriteWorksheetFile(path, state.worksheet, extras, std::nullopt) == 0;
+}
+
+void OfferEmergencyFile(Program& program) {
+  modules::ProgramState& state = program.state;
+  const std::string path = EmergencyFilePath(state);
+  if (!platform::FindExisting(path)) return;
+  ChoiceBoxRequest request;
+  request.question = kEmergencyQuestion;
+  request.choices = {"Retrieve", "Discard", "", ""};
+  request.cancel_value = kKeep;
+  const int choice = ChoiceBox(program, request);
+  if (choice == kKeep) return;
+  if (choice == kRetrieve) {
+    if (!modules::RetrieveWorksheet(state, path, modules::kRetrieveCommand)) return;
+    state.last_file_name.clear();
+    state.worksheet.modified = true;
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace frame
