@@ -4,11 +4,19 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
 case "$kind" in
-  release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  asan)    dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DTBLITE_SANITIZE=ON -DTBLITE_BENCHMARKS=OFF) ;;
+  release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTBLITE_WERROR=ON) ;;
+  asan)    dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DTBLITE_WERROR=ON -DTBLITE_SANITIZE=ON -DTBLITE_BENCHMARKS=OFF) ;;
   *) echo "usage: build.sh release|asan" >&2; exit 2 ;;
 esac
-if [ ! -f "$dir/build.ninja" ]; then
+# Configure when the tree is new, or when its cache lacks one of the settings
+# above (a tree made before a setting was added here gets it on the next build).
+configure=0
+[ -f "$dir/build.ninja" ] || configure=1
+for flag in "${flags[@]}"; do
+  setting="${flag#-D}"
+  grep -q "^${setting%%=*}:[A-Z]*=${setting#*=}\$" "$dir/CMakeCache.txt" 2>/dev/null || configure=1
+done
+if [ "$configure" -eq 1 ]; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}"
 fi
 # Keep the machine responsive when several trees build at once: no new job
