@@ -36,6 +36,19 @@ void WriteConfiguration(modules::ProgramState& state) {
   }
 }
 
+// Reads the configuration record over the current one. A record of another
+// size than the configuration record is read as far as it goes over the
+// defaults (the rest is ignored when it is longer); start-up says so once.
+void ReadConfiguration(modules::ProgramState& state) {
+  const setup::ConfigReadResult read = setup::ReadConfigFile(state.directories.configuration_path, state.config);
+  if (read.io != platform::kIoOk) return;
+  if (read.longer) {
+    state.configuration_note = std::string(kConfigLongerNote);
+  } else if (read.bytes_read < setup::kConfigRecordSize) {
+    state.configuration_note = std::string(kConfigShortNote);
+  }
+}
+
 // The "/U" argument: the user directory and its configuration file, created
 // from the current record when it is missing. False when it cannot be.
 bool TakeUserDirectory(modules::ProgramState& state, const std::string& directory, std::string& fatal_message) {
@@ -46,7 +59,7 @@ bool TakeUserDirectory(modules::ProgramState& state, const std::string& director
     fatal_message = std::string(kNoUserDirectoryMessage) + state.directories.user;
     return false;
   }
-  setup::ReadConfigFile(state.directories.configuration_path, state.config);
+  ReadConfiguration(state);
   return true;
 }
 
@@ -62,7 +75,7 @@ void FindConfiguration(modules::ProgramState& state, const SearchPlaces& places)
     WriteConfiguration(state);
   }
   // A record that cannot be read leaves the defaults.
-  setup::ReadConfigFile(state.directories.configuration_path, state.config);
+  ReadConfiguration(state);
   state.directories.user = WithSeparator(ui::JustPathName(state.directories.configuration_path).view());
 }
 
@@ -98,6 +111,7 @@ bool StartUpSettings(Program& program, const std::vector<std::string>& arguments
   state.directories.configuration_path.clear();
   state.directories.command_line_file.clear();
   state.config = setup::BuiltInConfig();
+  state.configuration_note.clear();
   state.monochrome = true;
 
   bool user_given = false;
@@ -140,7 +154,9 @@ bool StartUpSettings(Program& program, const std::vector<std::string>& arguments
   return true;
 }
 
-void StartUpWorksheets(Program& program) {
+namespace {
+
+void RetrieveStartUpWorksheets(Program& program) {
   modules::ProgramState& state = program.state;
   if (state.entries.retrieve) {
     state.start_up_load = true;
@@ -168,6 +184,19 @@ void StartUpWorksheets(Program& program) {
   } else if (state.entries.retrieve) {
     state.entries.retrieve(name, modules::kRetrieveQuiet);
   }
+}
+
+}  // namespace
+
+void StartUpWorksheets(Program& program) {
+  RetrieveStartUpWorksheets(program);
+  // The note on the configuration's size waits until the screen that follows
+  // the start-up worksheets, beside what they had to say.
+  modules::ProgramState& state = program.state;
+  if (state.configuration_note.empty()) return;
+  state.status_note = state.status_note.empty() ? state.configuration_note
+                                                : state.status_note + "; " + state.configuration_note;
+  state.configuration_note.clear();
 }
 
 void RunExitSteps(Program& program) {

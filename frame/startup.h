@@ -20,6 +20,9 @@ inline constexpr std::string_view kWorksheetExtension = "TBS";
 inline constexpr std::string_view kProgramFileName = "tblite";
 inline constexpr std::string_view kCannotFindMessage = "Cannot find ";
 inline constexpr std::string_view kNoUserDirectoryMessage = "Can not find user directory ";
+// Start-up's notes on a configuration file of the wrong size.
+inline constexpr std::string_view kConfigShortNote = "TBLITE.CFG is short: the missing settings are the defaults";
+inline constexpr std::string_view kConfigLongerNote = "TBLITE.CFG is longer than a record: only its first part is read";
 
 struct StartUpOptions {
   SearchPlaces places;

@@ -89,8 +89,11 @@ void ApplyBlackAndWhiteRule(ConfigRecord& record, bool monochrome_display) {
 ConfigReadResult ReadConfigFile(std::string_view path, ConfigRecord& record) {
   std::vector<std::uint8_t> bytes;
   ConfigReadResult result;
-  result.io = platform::ReadFileBytes(path, 0, kConfigRecordSize, bytes);
+  // One byte more than the record tells a longer file from an exact one.
+  result.io = platform::ReadFileBytes(path, 0, kConfigRecordSize + 1, bytes);
   if (result.io != platform::kIoOk) return result;
+  result.longer = bytes.size() > kConfigRecordSize;
+  if (result.longer) bytes.resize(kConfigRecordSize);
   std::copy(bytes.begin(), bytes.end(), record.bytes().begin());
   result.bytes_read = bytes.size();
   return result;

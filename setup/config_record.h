@@ -257,11 +257,12 @@ void ApplyBlackAndWhiteRule(ConfigRecord& record, bool monochrome_display);
 struct ConfigReadResult {
   platform::IoResult io = platform::kIoOk;  // kIoOk when the file was read
   std::size_t bytes_read = 0;               // fewer than the record when the file is short
+  bool longer = false;                      // the file holds more than one record
 };
 
 // Reads the file named by `path` (name matched without regard to case) over
 // `record`. A short file replaces only the bytes it has and is not an error;
-// a longer one gives its first record. A file that cannot be read leaves
+// a longer one gives its first record (and `longer`). A file that cannot be read leaves
 // `record` untouched and reports why.
 ConfigReadResult ReadConfigFile(std::string_view path, ConfigRecord& record);
 

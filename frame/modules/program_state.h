@@ -156,6 +156,8 @@ struct ProgramState {
   std::uint8_t picker_end_key = 0;  // key that ended a mode-1 file pick
   // A one-turn note that the main loop shows in the status line.
   std::string status_note;
+  // What start-up says once about a configuration record of the wrong size.
+  std::string configuration_note;
   bool exit_requested = false;
   int exit_code = 0;
 

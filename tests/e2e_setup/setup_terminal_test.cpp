@@ -123,5 +123,36 @@ TEST(SpreadsheetReadsTheSetup, SeparatorsAndMenuStyle) {
       << screen;
 }
 
+// A record of another size is read as far as it goes, and the status line
+// says so once.
+TEST(SpreadsheetReadsTheSetup, ARecordOfAnotherSizeIsNoted) {
+  struct Case {
+    std::size_t size;
+    const char* note;  // empty: no note
+  };
+  const Case cases[] = {{17, "TBLITE.CFG is short"}, {600, "TBLITE.CFG is longer than a record"},
+                        {kConfigRecordSize, ""}};
+  for (const Case& c : cases) {
+    e2e::ScratchFolder scratch("setup_record_size_" + std::to_string(c.size));
+    ConfigRecord record = BuiltInConfig();
+    record.SetNumberStyle(',', '.', ':');
+    std::vector<std::uint8_t> bytes(record.bytes().begin(), record.bytes().end());
+    bytes.resize(c.size, 0);
+    std::ofstream(scratch.Path() / "TBLITE.CFG", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(e2e::RunProgram(scratch.Path(), {"--headless", "--keys", "1,5<Enter>", "--screen-out", "first.txt"}, 30),
+              0);
+    ASSERT_EQ(e2e::RunProgram(scratch.Path(), {"--headless", "--keys", "", "--screen-out", "start.txt"}, 30), 0);
+    const std::string start = FileText(scratch.Path() / "start.txt");
+    if (*c.note == '\0') {
+      EXPECT_EQ(start.find("TBLITE.CFG"), std::string::npos) << start;
+    } else {
+      EXPECT_NE(start.find(c.note), std::string::npos) << c.size << "\n" << start;
+    }
+    // Once: the next screen shows the status line again.
+    EXPECT_EQ(FileText(scratch.Path() / "first.txt").find("TBLITE.CFG"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace setup

@@ -33,6 +33,7 @@ TEST(ConfigFileReading, FullFileReplacesTheWholeRecord) {
   ConfigRecord record = LoadSpreadsheetConfig(folder.Path("TBLITE.CFG"), false, &result);
   EXPECT_EQ(result.io, platform::kIoOk);
   EXPECT_EQ(result.bytes_read, kConfigRecordSize);
+  EXPECT_FALSE(result.longer);
   EXPECT_EQ(record, FileRecord());
 }
 
@@ -69,6 +70,7 @@ TEST(ConfigFileReading, LongerFileGivesItsFirstRecord) {
   ConfigReadResult result;
   EXPECT_EQ(LoadSpreadsheetConfig(folder.Path("TBLITE.CFG"), false, &result), FileRecord());
   EXPECT_EQ(result.bytes_read, kConfigRecordSize);
+  EXPECT_TRUE(result.longer);
 }
 
 TEST(ConfigFileReading, MissingFileIsReportedAndLeavesTheRecord) {
