@@ -93,8 +93,10 @@ int RunConvert(const RunOptions& run) {
     bool recalc;
     int page;
   } options{run.convert_input, run.convert_output, run.recalc, PageOption(run.page)};
-  platform::VirtualConsole console;
-  modules::ProgramState state(console);
+  // The worksheet is not taken apart at the end: the process ends with the
+  // conversion, and a million cells freed one by one would only cost time.
+  static platform::VirtualConsole& console = *new platform::VirtualConsole;
+  static modules::ProgramState& state = *new modules::ProgramState(console);
   state.read_key = [](platform::KeyPair&) { return false; };
   std::string program_directory(ui::JustPathName(OwnProgramPath()).view());
   if (!program_directory.empty() && program_directory.back() != '/') program_directory += '/';
@@ -116,9 +118,16 @@ int RunConvert(const RunOptions& run) {
   exchange::ExchangeReport in_report;
   const model::CellAddress origin{0, 0, static_cast<std::int16_t>(options.page == 0 ? 0 : options.page - 1)};
   if (in_type == static_cast<int>(exchange::FileType::kWorksheet)) {
-    modules::WorksheetFileContents contents;
-    if (const int error = modules::ReadWorksheetFile(options.input, contents); error != 0) {
+    // Read in one piece, not grown piece by piece: a million cells are
+    // twenty megabytes.
+    std::vector<std::uint8_t> bytes;
+    if (const int error = exchange::ReadWholeFile(options.input, bytes); error != 0) {
       return Fail(options.input, ErrorText(state, error));
+    }
+    modules::WorksheetFileContents contents;
+    if (const modules::WorksheetFileError error = modules::DecodeWorksheetFile(std::move(bytes), contents);
+        error != modules::WorksheetFileError::kNone) {
+      return Fail(options.input, ErrorText(state, modules::ErrorNumberFor(error)));
     }
     modules::WorksheetExtras extras;
     modules::ApplyWorksheetFile(contents, state.worksheet, extras);

@@ -97,9 +97,14 @@ TEST_F(TextExport, WhatTheCsvWriterWritesTheReaderReadsBack) {
 
 TEST(NumberText, ReadsBackAsTheSameValue) {
   std::mt19937_64 random(13);
-  for (int i = 0; i < 20000; ++i) {
-    // Any sign, exponent and fraction of the 48-bit real.
-    real::Real value = real::Real::FromBits48(random() & ((std::uint64_t{1} << 48) - 1));
+  for (int i = 0; i < 40000; ++i) {
+    // Any sign, exponent and fraction of the 48-bit real; half of them of
+    // the magnitudes written in fixed notation (10^-4 to 2^53), a quarter of
+    // those short decimals such as prices.
+    std::uint64_t bits = random() & ((std::uint64_t{1} << 48) - 1);
+    if (i % 2 == 1) bits = (bits & ~std::uint64_t{0xFF}) | (129 - 13 + random() % 66);
+    real::Real value = real::Real::FromBits48(bits);
+    if (i % 4 == 3) value = real::Real::FromDouble(static_cast<double>(random() % 2000001) / 100.0 - 10000.0);
     if (value.ExponentByte() == 0) continue;
     const std::string text = NumberText(value);
     real::Real back;

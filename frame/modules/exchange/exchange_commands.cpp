@@ -1,5 +1,7 @@
 #include "frame/modules/exchange/exchange_commands.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -17,20 +19,8 @@
 namespace exchange {
 namespace {
 
-constexpr std::size_t kReadPiece = std::size_t{1} << 24;
 constexpr std::string_view kImportReportTitle = "Import report";
 constexpr std::string_view kExportReportTitle = "Export report";
-
-int ReadWholeFile(std::string_view path, std::string& bytes) {
-  std::vector<std::uint8_t> piece;
-  for (;;) {
-    const platform::IoResult io = platform::ReadFileBytes(path, bytes.size(), kReadPiece, piece);
-    if (io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
-    bytes.append(reinterpret_cast<const char*>(piece.data()), piece.size());
-    if (bytes.size() > kMaxImportBytes) return kUnreadableFileError;
-    if (piece.size() < kReadPiece) return 0;
-  }
-}
 
 int ImportWorksheet(modules::ProgramState& state, std::string_view path, model::CellAddress origin) {
   modules::WorksheetFileContents contents;
@@ -55,6 +45,22 @@ void ShowReport(modules::ProgramState& state, std::string_view title, const Exch
 
 }  // namespace
 
+int ReadWholeFile(std::string_view path, std::vector<std::uint8_t>& bytes) {
+  const std::optional<std::string> found = platform::FindExisting(path);
+  if (!found) return display::ErrorNumberForIoResult(platform::kIoFileNotFound);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(*found, error);
+  // One byte more than the size, so that a file that grows is seen to.
+  const std::size_t wanted = error ? kMaxImportBytes + 1 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxImportBytes)) + 1;
+  const platform::IoResult io = platform::ReadFileBytes(*found, 0, wanted, bytes);
+  if (io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
+  if (bytes.size() > kMaxImportBytes) {
+    bytes.clear();
+    return kUnreadableFileError;
+  }
+  return 0;
+}
+
 std::string ExchangeFileName(std::string_view name, int type) {
   if (type == static_cast<int>(FileType::kText)) return std::string(name);
   return WithExtension(name, FileTypeOf(type).export_extension);
@@ -71,10 +77,11 @@ int ImportFile(modules::ProgramState& state, std::string_view name, int type, mo
   if (type == static_cast<int>(FileType::kWorksheet)) return ImportWorksheet(state, path, origin);
   const FormatEntry* format = FormatFor(type);
   if (format == nullptr || format->read == nullptr) return kFormatNotAvailableError;
-  std::string bytes;
+  std::vector<std::uint8_t> bytes;
   if (const int error = ReadWholeFile(path, bytes); error != 0) return error;
   WorksheetSink sink(state, origin, report, SinkHooks{esc_typed, [&state] { state.ShowWait(true); }});
-  const int error = format->read(bytes, FormatOptions{path, type, encoding}, sink);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const int error = format->read(text, FormatOptions{path, type, encoding}, sink);
   if (state.grid != nullptr) state.grid->ShowPage(state.grid->PageOnScreen());
   if (error != 0) return error;
   return sink.StoppedByEsc() ? kExchangeCancelled : 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/modules/exchange/cell_exchange.h"
 #include "frame/modules/exchange/report_window.h"
@@ -25,6 +26,11 @@ struct ExchangeHooks {
 
 // Files larger than this are refused rather than read whole.
 inline constexpr std::size_t kMaxImportBytes = std::size_t{1} << 30;
+
+// Reads the whole file (matched without regard to case) in one piece.
+// Returns 0 or an error number: the file system's, or kUnreadableFileError
+// for a file larger than kMaxImportBytes.
+int ReadWholeFile(std::string_view path, std::vector<std::uint8_t>& bytes);
 
 // Reads the file `name` of `type` (kTypeFromExtension: from its extension,
 // text when it has none that names a format) into the worksheet at

@@ -1,5 +1,7 @@
 #include "frame/modules/exchange/number_text.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -11,6 +13,53 @@ namespace {
 
 // 2^40: every whole number below it is exact in the 48-bit real.
 constexpr double kExactWhole = 1099511627776.0;
+// Fixed notation is tried for magnitudes from 10^-4 up to 2^53 with at
+// most this many decimals.
+constexpr double kSmallestFixed = 1e-4;
+constexpr double kLargestFixed = 9007199254740992.0;
+constexpr int kMostFixedDecimals = 12;
+constexpr std::array<double, kMostFixedDecimals + 1> kPowersOfTen{1,    1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
+                                                                  1e7,  1e8, 1e9, 1e10, 1e11, 1e12};
+// A decimal D whose distance from the value is below 2^-42 of it lies
+// closer to the value than half the spacing of 48-bit reals there (2^-41 of
+// the value at the least), so D reads back as the value. The double
+// product value x 10^n is within 2^-53 of the exact one, which the margin
+// covers.
+constexpr double kReadsBack = 1.0 / 4398046511104.0;  // 2^-42
+
+// The fewest decimals n for which value x 10^n lies that near a whole
+// number, written as that number with n decimals; false when there are
+// none (the digits are then found the long way).
+bool AppendFixed(std::string& out, double d) {
+  const double magnitude = std::fabs(d);
+  if (magnitude < kSmallestFixed || magnitude >= kLargestFixed) return false;
+  for (int n = 0; n <= kMostFixedDecimals; ++n) {
+    const double scaled = d * kPowersOfTen[static_cast<std::size_t>(n)];
+    if (std::fabs(scaled) >= kLargestFixed) return false;
+    const double whole = std::nearbyint(scaled);
+    if (std::fabs(scaled - whole) > std::fabs(scaled) * kReadsBack) continue;
+    char digits[24];
+    const auto units = static_cast<long long>(std::fabs(whole));
+    char* end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+    std::size_t length = static_cast<std::size_t>(end - digits);
+    if (whole < 0) out.push_back('-');
+    const auto decimals = static_cast<std::size_t>(n);
+    if (length <= decimals) {
+      out.append("0.");
+      out.append(decimals - length, '0');
+      out.append(digits, length);
+    } else {
+      out.append(digits, length - decimals);
+      if (decimals != 0) {
+        out.push_back('.');
+        out.append(digits + length - decimals, decimals);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
 // The fake leap day of 1900 that the date serials count.
 constexpr int kFakeLeapDay = 60;
 // The largest serial written as a date (31 December 2099).
@@ -26,6 +75,7 @@ void AppendNumberText(std::string& out, real::Real value) {
     out.append(buffer, end);
     return;
   }
+  if (AppendFixed(out, d)) return;
   // Eleven significant digits always read back as written; the 40 bits of
   // the fraction need at most thirteen.
   for (int precision = real::kSignificantDigits; precision <= 17; ++precision) {
@@ -42,6 +92,44 @@ void AppendNumberText(std::string& out, real::Real value) {
   }
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, d).ptr;
   out.append(buffer, end);
+}
+
+bool ReadPlainNumber(std::string_view text, char decimal, real::Real& value) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  std::uint64_t mantissa = 0;
+  int digits = 0;       // significant digits taken
+  int fraction = 0;     // digits after the separator
+  bool any = false;
+  bool separator = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == decimal && !separator) {
+      separator = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    any = true;
+    if (separator) ++fraction;
+    if (mantissa == 0 && c == '0') continue;
+    if (++digits > 15) return false;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (!any || fraction > kMostFixedDecimals) return false;
+  if (mantissa == 0) {
+    if (negative) return false;
+    value = real::Real();
+    return true;
+  }
+  // Both operands are exact, so the quotient is the correctly rounded
+  // double of the decimal; rounding it to 48 bits gives the nearest 48-bit
+  // real unless its 13 dropped bits are exactly a half, where the decimal
+  // may lie on either side.
+  const double d = static_cast<double>(mantissa) / kPowersOfTen[static_cast<std::size_t>(fraction)];
+  if ((std::bit_cast<std::uint64_t>(d) & 0x1FFF) == 0x1000) return false;
+  value = real::Real::FromDouble(negative ? -d : d);
+  return true;
 }
 
 std::string NumberText(real::Real value) {

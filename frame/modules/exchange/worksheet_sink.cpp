@@ -6,6 +6,7 @@
 #include "display/grid_geometry.h"
 #include "formula/cell_entry.h"
 #include "formula/compiler.h"
+#include "frame/modules/exchange/number_text.h"
 #include "model/address_text.h"
 #include "model/cell_record.h"
 #include "model/column_widths.h"
@@ -15,6 +16,9 @@ namespace {
 
 // Esc is looked for once every so many cells.
 constexpr std::size_t kCellsPerCheck = 512;
+
+// The last of the time formats that follow the date formats.
+constexpr std::uint8_t kLastTimeFormat = 16;
 
 // The longest label text after its prefix.
 constexpr std::size_t kMaxLabelText = model::kMaxPartLength - 1;
@@ -99,19 +103,23 @@ bool WorksheetSink::Store(model::CellAddress address, const std::uint8_t* record
 bool WorksheetSink::Number(Position at, real::Real value, NumberFormat format) {
   if (!Going()) return false;
   model::CellAddress address;
-  model::CellRecord record;
-  if (!Prepare(at, address, record.data())) return true;
-  const std::uint8_t* header = record.data();
-  model::CellRecord number = model::CellRecord::Number(value, FormatByteWith(model::RecordFormat(header), format),
-                                                       format.code == 0 ? model::RecordDecimals(header) : format.decimals);
-  model::SetRecordSetupIndex(number.data(), model::RecordSetupIndex(header));
-  return Store(address, number.data());
+  Header header{};
+  if (!Prepare(at, address, header.data())) return true;
+  model::SetRecordFormat(header.data(), FormatByteWith(model::RecordFormat(header.data()), format));
+  if (format.code != 0) model::SetRecordDecimals(header.data(), format.decimals);
+  return StoreNumber(address, header, value);
+}
+
+bool WorksheetSink::StoreNumber(model::CellAddress address, Header& header, real::Real value) {
+  model::SetRecordKind(header.data(), model::CellKind::Number);
+  model::SetRecordValue(header.data(), value);
+  return Store(address, header.data());
 }
 
 bool WorksheetSink::Label(Position at, char prefix, std::string_view text) {
   if (!Going()) return false;
   model::CellAddress address;
-  model::CellRecord header;
+  Header header{};
   if (!Prepare(at, address, header.data())) return true;
   return StoreLabel(at, address, header.data(), prefix, text);
 }
@@ -135,10 +143,10 @@ bool WorksheetSink::StoreLabel(Position at, model::CellAddress address, const st
 bool WorksheetSink::Formula(Position at, std::string_view text, const CachedValue& cached, NumberFormat format) {
   if (!Going()) return false;
   model::CellAddress address;
-  model::CellRecord record;
-  if (!Prepare(at, address, record.data())) return true;
+  Header header{};
+  if (!Prepare(at, address, header.data())) return true;
+  model::CellRecord record = model::CellRecord::Copy(header.data());
   std::uint8_t* r = record.data();
-  const model::CellRecord header = record;
   model::SetRecordFormat(r, FormatByteWith(model::RecordFormat(r), format));
   if (format.code != 0) model::SetRecordDecimals(r, format.decimals);
   compile_error_ = 0;
@@ -175,10 +183,18 @@ bool WorksheetSink::Formula(Position at, std::string_view text, const CachedValu
 bool WorksheetSink::Entry(Position at, std::string_view text) {
   if (!Going()) return false;
   model::CellAddress address;
-  model::CellRecord record;
-  if (!Prepare(at, address, record.data())) return true;
-  if (text.size() > formula::kMaxEntryLength) return StoreLabel(at, address, record.data(), 0, text);
-  const model::CellRecord header = record;
+  Header header{};
+  if (!Prepare(at, address, header.data())) return true;
+  if (text.size() > formula::kMaxEntryLength) return StoreLabel(at, address, header.data(), 0, text);
+  // A plain number in a cell without a date or time format is what entry
+  // would make of it, read the short way.
+  real::Real number;
+  const std::uint8_t code = model::FormatCode(model::RecordFormat(header.data()));
+  if ((code < model::kFirstDateFormat || code > kLastTimeFormat) &&
+      ReadPlainNumber(text, entry_context_.compile.separators.decimal, number)) {
+    return StoreNumber(address, header, number);
+  }
+  model::CellRecord record = model::CellRecord::Copy(header.data());
   compile_error_ = 0;
   if (formula::EnterCellText(text, record.data(), address, entry_context_) != 0) {
     report_.Note(at, "formula " + std::string(text.substr(0, 60)) + " does not compile, kept as a label");

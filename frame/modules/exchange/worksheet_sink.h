@@ -5,6 +5,7 @@
 // the "WAIT" indicator up and stops when the user types Esc.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "frame/modules/exchange/cell_exchange.h"
 #include "frame/modules/program_state.h"
+#include "model/cell_record.h"
 #include "model/cell_types.h"
 
 namespace exchange {
@@ -49,10 +51,14 @@ class WorksheetSink : public CellSink {
   bool AddressOf(Position at, model::CellAddress& address) const;
 
  private:
-  // Checks the position and the cell's protection and readies `buffer`
-  // with the header bytes of the cell there. False when the cell is
-  // skipped (noted).
+  // A blank record holding the format byte, setup index and decimals of
+  // the cell it will replace.
+  using Header = std::array<std::uint8_t, model::kBlankRecordSize>;
+  // Checks the position and the cell's protection and readies `buffer` (a
+  // Header) as the blank record with the header bytes of the cell there.
+  // False when the cell is skipped (noted).
   bool Prepare(Position at, model::CellAddress& address, std::uint8_t* buffer);
+  bool StoreNumber(model::CellAddress address, Header& header, real::Real value);
   bool StoreLabel(Position at, model::CellAddress address, const std::uint8_t* header, char prefix,
                   std::string_view text);
   // Stores the record; false stops the import.
