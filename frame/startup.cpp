@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 #include "frame/command_line.h"
 #include "frame/file_menu_commands.h"
@@ -64,13 +66,22 @@ bool TakeUserDirectory(modules::ProgramState& state, const std::string& director
 }
 
 // Without "/U": the configuration file found by the file search, or a new
-// one in the start directory.
+// one in the default user directory, made when missing (in the start
+// directory only when the environment names no user directory).
 void FindConfiguration(modules::ProgramState& state, const SearchPlaces& places) {
   std::string found;
   if (LocateFile(setup::kConfigFileName, places, found)) {
     state.directories.configuration_path = found;
   } else {
-    state.directories.user = WithSeparator(state.directories.start);
+    if (places.user_directory.empty()) {
+      state.directories.user = WithSeparator(state.directories.start);
+    } else {
+      state.directories.user = places.user_directory;
+      // When it cannot be made, the record cannot be written either and
+      // the built-in settings stay in force.
+      std::error_code ignored;
+      std::filesystem::create_directories(state.directories.user, ignored);
+    }
     state.directories.configuration_path = state.directories.user + std::string(setup::kConfigFileName);
     WriteConfiguration(state);
   }
@@ -103,7 +114,9 @@ bool StartUpSettings(Program& program, const std::vector<std::string>& arguments
     fatal_message = std::string(kCannotFindMessage) + std::string(kProgramFileName);
     return false;
   }
-  state.directories.program = WithSeparator(ui::JustPathName(options.places.program_path).view());
+  // The help and error files are beside the program, or in the data
+  // folder of an installed one.
+  state.directories.program = RecordFilesDirectory(ui::JustPathName(options.places.program_path).view());
   state.error_box.SetProgramDirectory(state.directories.program);
   state.help_file = MainHelpFile(state);
 

@@ -55,7 +55,8 @@ namespace modules {
 // The directories and names found at start-up.
 struct Directories {
   std::string start;              // current directory at start (no trailing separator but a root)
-  std::string program;            // where the program file is, ending in a separator
+  std::string program;            // where the program's help and error files are (beside the program file,
+                                  // or an installed program's data folder), ending in a separator
   std::string user;               // the configuration file's directory, ending in a separator
   std::string configuration_path; // full name of the configuration file in use
   std::string command_line_file;  // the last non-switch argument

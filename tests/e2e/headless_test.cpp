@@ -83,7 +83,8 @@ TEST(HeadlessCommandLine, UserDirectoryGetsAConfigurationFile) {
 TEST(HeadlessCommandLine, DashWritesScreenAndCellsToStandardOutput) {
   const e2e::ScratchFolder scratch("e2e_dash");
   const fs::path& folder = scratch.Path();
-  const std::string command = "cd '" + folder.string() + "' && '" + TBLITE_BIN_DIR +
+  const std::string command = "cd '" + folder.string() + "' && XDG_CONFIG_HOME='" + folder.string() + "/.config' '" +
+                              TBLITE_BIN_DIR +
                               "/tblite' --headless --keys '42<Enter>' --screen-out - --cells-out -";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);

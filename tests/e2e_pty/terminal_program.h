@@ -3,6 +3,7 @@
 // press.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/run_program.h"
@@ -13,9 +14,13 @@ namespace terminal {
 inline const std::string kProgram = std::string(TBLITE_BIN_DIR) + "/tblite";
 inline constexpr const char* kFixedClock = "2026-12-22T12:00:00";
 
+// The clock fixed, and a default user directory that holds no configuration,
+// so that the program's own one beside it is used and none of the machine's
+// user takes part.
 inline ptyharness::PtyOptions ClockFixedOptions() {
   ptyharness::PtyOptions options;
-  options.environment = {{"TBLITE_NOW", kFixedClock}};
+  const std::string no_user_directory = (std::filesystem::temp_directory_path() / "tblite_pty_user").string();
+  options.environment = {{"TBLITE_NOW", kFixedClock}, {"XDG_CONFIG_HOME", no_user_directory}};
   return options;
 }
 

@@ -154,9 +154,11 @@ class LocateFileTest : public ::testing::Test {
   fs::path former_;
 };
 
-TEST_F(LocateFileTest, CurrentDirectoryThenProgramThenPath) {
+TEST_F(LocateFileTest, CurrentDirectoryThenUserDirectoryThenProgramThenPath) {
+  fs::create_directories(root_ / "user");
   frame::SearchPlaces places;
   places.program_path = (root_ / "prog" / "tblite").string();
+  places.user_directory = (root_ / "user").string() + "/";
   places.path_variable = (root_ / "p1").string() + "::" + (root_ / "p2").string();
   std::string found;
   EXPECT_FALSE(frame::LocateFile("TBLITE.CFG", places, found));
@@ -170,9 +172,49 @@ TEST_F(LocateFileTest, CurrentDirectoryThenProgramThenPath) {
   ASSERT_TRUE(frame::LocateFile("TBLITE.CFG", places, found)) << "beside the program, before PATH";
   EXPECT_EQ(fs::path(found), root_ / "prog" / "tblite.cfg");
 
+  Touch(root_ / "user" / "TBLITE.CFG");
+  ASSERT_TRUE(frame::LocateFile("TBLITE.CFG", places, found)) << "the user directory, before the program";
+  EXPECT_EQ(fs::path(found), root_ / "user" / "TBLITE.CFG");
+
   Touch(root_ / "cwd" / "TBLITE.CFG");
   ASSERT_TRUE(frame::LocateFile("TBLITE.CFG", places, found));
   EXPECT_EQ(fs::path(found), root_ / "cwd" / "TBLITE.CFG");
+}
+
+TEST(DefaultUserDirectory, FromXdgConfigHomeElseHome) {
+  struct Case {
+    const char* config_home;
+    const char* home;
+    const char* directory;
+  };
+  const Case cases[] = {
+      {"/x/config", "/home/u", "/x/config/tblite/"},
+      {"/x/config/", "/home/u", "/x/config/tblite/"},
+      {nullptr, "/home/u", "/home/u/.config/tblite/"},
+      {"", "/home/u/", "/home/u/.config/tblite/"},
+      {"relative", "/home/u", "/home/u/.config/tblite/"},  // only an absolute value counts
+      {nullptr, nullptr, ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frame::DefaultUserDirectory(c.config_home, c.home), c.directory)
+        << (c.config_home ? c.config_home : "(unset)") << " " << (c.home ? c.home : "(unset)");
+  }
+}
+
+// The help and error files: beside the program when the error file is
+// there, else in the data folder next to its bin directory, else (nowhere)
+// the program's own directory, whose missing file is then reported.
+TEST_F(LocateFileTest, RecordFilesBesideTheProgramElseInItsDataFolder) {
+  const fs::path bin = root_ / "prefix" / "bin";
+  const fs::path data = root_ / "prefix" / "share" / "tblite";
+  fs::create_directories(bin);
+  fs::create_directories(data);
+  EXPECT_EQ(frame::RecordFilesDirectory(bin.string()), bin.string() + "/");
+  Touch(data / "TBLITE.ERR");
+  EXPECT_EQ(frame::RecordFilesDirectory(bin.string()), data.string() + "/");
+  Touch(bin / "TBLITE.ERR");
+  EXPECT_EQ(frame::RecordFilesDirectory(bin.string() + "/"), bin.string() + "/");
 }
 
 }  // namespace
