@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Makes the Debian package of a build tree, unpacks it into a scratch root
+# and runs the programs from there, as a user would who installed it:
+#   check-package.sh BUILD_DIR
+# The installed tblite must report its version, find its help and error files
+# in its own share/tblite (a help page and an error message on screen, not
+# the "unable to find" box), write nothing into the directory it runs in, and
+# keep its configuration in the user's own directory.
+set -euo pipefail
+build="$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tblite_package.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+  echo "check-package: $*" >&2
+  exit 1
+}
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+deb="$(ls "$scratch"/pkg/*.deb)"
+dpkg-deb --field "$deb" Package Version Depends
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+
+for file in usr/bin/tblite usr/bin/tbsetup usr/share/tblite/TBLITE.HLP usr/share/tblite/TBLITE.ERR \
+  usr/share/man/man1/tblite.1 usr/share/man/man1/tbsetup.1; do
+  [ -f "$root/$file" ] || fail "the package lacks /$file"
+done
+
+# A clean environment: a home of its own, the installed programs first on PATH.
+mkdir -p "$scratch/home" "$scratch/work"
+run() {
+  (cd "$scratch/work" && env -i HOME="$scratch/home" PATH="$root/usr/bin:/usr/bin:/bin" LANG=C.UTF-8 "$@")
+}
+
+version="$(run tblite --version)"
+[ "$version" = "tblite $(dpkg-deb --field "$deb" Version)" ] || fail "tblite --version says: $version"
+run tbsetup --version >/dev/null || fail "tbsetup --version failed"
+
+screen="$(run tblite --headless --keys '<F1>' --screen-out -)"
+grep -q "Ready State" <<<"$screen" || fail "F1 shows no help page:"$'\n'"$screen"
+screen="$(run tblite --headless --keys '<F5>zz9<Enter>' --screen-out -)"
+grep -q "Invalid Address" <<<"$screen" || fail "a wrong address shows no error message:"$'\n'"$screen"
+
+[ -z "$(ls -A "$scratch/work")" ] || fail "the run wrote into its directory: $(ls -A "$scratch/work")"
+[ -f "$scratch/home/.config/tblite/TBLITE.CFG" ] || fail "no configuration in ~/.config/tblite"
+echo "check-package: $(basename "$deb") installs and runs"
