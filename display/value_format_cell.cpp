@@ -15,7 +15,6 @@ using model::CellKind;
 constexpr int kSpillReach = 255;    // a label runs at most this far to the right
 constexpr int kContentsWidth = 20;  // general form of a number on the contents line
 constexpr std::uint8_t kRecalcWaiting = 1;
-constexpr char kLeftPrefix = '\'';
 constexpr char kRightPrefix = '"';
 constexpr char kCentrePrefix = '^';
 constexpr char kRepeatPrefix = '\\';

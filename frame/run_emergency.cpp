@@ -11,8 +11,7 @@ namespace frame {
 
 namespace {
 
-constexpr int kRetrieve = 1;
-constexpr int kDiscard = 2;
+constexpr int kRetrieve = 1;  // the other choice, 2, discards the file
 constexpr int kKeep = 0;
 
 }  // namespace

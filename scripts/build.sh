@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one build tree: build.sh release|asan
+# Configures (once) and builds one build tree: build.sh release|asan|clang
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
 case "$kind" in
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTBLITE_WERROR=ON) ;;
   asan)    dir="$root/build/asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DTBLITE_WERROR=ON -DTBLITE_SANITIZE=ON -DTBLITE_BENCHMARKS=OFF) ;;
-  *) echo "usage: build.sh release|asan" >&2; exit 2 ;;
+  # The programs alone, built by Clang: its warnings differ from GCC's.
+  clang)
+    clangxx="$(command -v "${CLANGXX:-clang++}")" || { echo "build.sh: no ${CLANGXX:-clang++} on PATH" >&2; exit 2; }
+    dir="$root/build/clang"
+    flags=(-DCMAKE_BUILD_TYPE=Release -DTBLITE_WERROR=ON -DBUILD_TESTING=OFF -DTBLITE_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER="$clangxx") ;;
+  *) echo "usage: build.sh release|asan|clang" >&2; exit 2 ;;
 esac
 # Configure when the tree is new, or when its cache lacks one of the settings
 # above (a tree made before a setting was added here gets it on the next build).
