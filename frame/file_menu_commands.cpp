@@ -18,6 +18,7 @@
 #include "frame/pointing.h"
 #include "frame/prompts.h"
 #include "platform/directory_services.h"
+#include "platform/signal_watch.h"
 #include "platform/file_services.h"
 #include "ui/path_utils.h"
 
@@ -241,7 +242,8 @@ void InstallFileEntries(Program& program) {
     return modules::SearchDialog(program.state, hooks);
   };
   exchange::ExchangeHooks exchange_hooks;
-  exchange_hooks.esc_typed = [&program] { return program.keys.EscTyped(); };
+  // Esc at the keyboard, or a request from outside to end the program.
+  exchange_hooks.esc_typed = [&program] { return program.keys.EscTyped() || platform::PendingEndSignal() != 0; };
   exchange_hooks.ask_report_file = [&program](std::string& name) {
     return StringPrompt(program, kReportFilePrompt, "", kFileNameLength, name);
   };

@@ -107,7 +107,7 @@ class DelimitedReader {
 
 int ReadDelimitedText(std::string_view bytes, char separator, TextEncoding encoding, CellSink& sink) {
   TextEncoding used = encoding;
-  if (!PrepareText(bytes, encoding, used)) return kUnreadableFileError;
+  if (!PrepareText(bytes, encoding, used, sink)) return kUnreadableFileError;
   DelimitedReader(bytes, separator, used, sink).Run();
   return 0;
 }

@@ -100,7 +100,7 @@ std::vector<std::size_t> FilledRunStarts(const std::vector<Line>& lines, TextEnc
 
 int ReadFixedWidthText(std::string_view bytes, TextEncoding encoding, CellSink& sink) {
   TextEncoding used = encoding;
-  if (!PrepareText(bytes, encoding, used)) return kUnreadableFileError;
+  if (!PrepareText(bytes, encoding, used, sink)) return kUnreadableFileError;
   const std::vector<Line> lines = SplitLines(bytes);
   std::vector<std::size_t> starts;
   for (const Line& line : lines) {

@@ -49,14 +49,18 @@ bool LooksNumeric(std::string_view text) {
 
 }  // namespace
 
-bool PrepareText(std::string_view& bytes, TextEncoding chosen, TextEncoding& encoding) {
+bool PrepareText(std::string_view& bytes, TextEncoding chosen, TextEncoding& encoding, CellSink& sink) {
+  if (bytes.substr(0, kTextProbe).find('\0') != std::string_view::npos) return false;
   if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
     bytes.remove_prefix(kUtf8ByteOrderMark.size());
     encoding = chosen == TextEncoding::kDetect ? TextEncoding::kUtf8 : chosen;
-  } else {
-    encoding = chosen == TextEncoding::kDetect ? DetectEncoding(bytes) : chosen;
+    return true;
   }
-  return bytes.substr(0, kTextProbe).find('\0') == std::string_view::npos;
+  encoding = chosen == TextEncoding::kDetect ? DetectEncoding(bytes) : chosen;
+  if (chosen == TextEncoding::kDetect && encoding == TextEncoding::kCp437) {
+    sink.NoteFile("The file is not UTF-8 throughout: its characters beyond ASCII were read as code page 437");
+  }
+  return true;
 }
 
 bool EnterTextField(CellSink& sink, Position at, std::string_view field, TextEncoding encoding) {

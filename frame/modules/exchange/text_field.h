@@ -23,8 +23,10 @@ inline constexpr int kImportedDateWidth = 11;
 bool EnterTextField(CellSink& sink, Position at, std::string_view field, TextEncoding encoding);
 
 // The file's bytes without a UTF-8 byte-order mark, and the encoding to
-// read them in (`chosen`, or detected when it is kDetect). False when the
-// bytes are no text at all (a NUL byte near the start).
-bool PrepareText(std::string_view& bytes, TextEncoding chosen, TextEncoding& encoding);
+// read them in (`chosen`, or detected when it is kDetect; a file read as
+// code page 437 because it is not UTF-8 throughout is noted, as its
+// characters beyond ASCII may not be what its writer meant). False when
+// the bytes are no text at all (a NUL byte near the start).
+bool PrepareText(std::string_view& bytes, TextEncoding chosen, TextEncoding& encoding, CellSink& sink);
 
 }  // namespace exchange
