@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev  # GoogleTest and GoogleMock
   libbenchmark-dev        # Google Benchmark
   libvterm-dev            # terminal emulator for the pseudo-terminal tests
+  libwps-tools            # wks2csv: an independent reader of the 1-2-3 files we write
 )
 
 missing=()

@@ -195,6 +195,27 @@ TEST(LotusFormulaRead, LongFormulasAreRefused) {
   const LotusFormulaResult r = Read(code);
   EXPECT_FALSE(r.translated);
   EXPECT_EQ(r.problem, "formula too long for a cell");
+  // Short text, but more tokens than a cell holds: 30 references of 8
+  // bytes each.
+  code.clear();
+  for (int i = 0; i < 30; ++i) {
+    code.insert(code.end(), {kLotusCell, 0, 0, 0, 0});
+    if (i > 0) code.push_back(0x09);
+  }
+  code.push_back(kLotusEnd);
+  const LotusFormulaResult refs = Read(code);
+  EXPECT_LT(refs.text.size(), 255u);
+  EXPECT_EQ(refs.problem, "formula too long for a cell");
+  // Just below the limit, the text compiles.
+  code.clear();
+  for (int i = 0; i < 26; ++i) {
+    code.insert(code.end(), {kLotusCell, 0, 0, 0, 0});
+    if (i > 0) code.push_back(0x09);
+  }
+  code.push_back(kLotusEnd);
+  const LotusFormulaResult fits = Read(code);
+  ASSERT_TRUE(fits.translated) << fits.problem;
+  Compile(fits.text, {1, 4, 0});
 }
 
 TEST(LotusFormulaRead, NumberTextReadsBackAsTheSameValue) {

@@ -25,18 +25,29 @@ constexpr double kLargestConstant = 9.999999999997e36;
 
 struct Operand {
   Operand() = default;
-  Operand(std::string t, int p, bool b) : text(std::move(t)), precedence(p), block(b) {}
+  Operand(std::string t, int p, bool b, int n) : text(std::move(t)), precedence(p), block(b), bytes(n) {}
 
   std::string text;
   int precedence = kAtom;
   bool block = false;
+  int bytes = 0;  // of the tokens our compiler will make of the text
   // A whole number written as a constant, and the text of X for an operand
   // X-1: counting such an argument from 1 instead of 0 needs no "+1".
   bool whole_constant = false;
   double constant = 0;
   std::string less_one_text;
   int less_one_precedence = 0;
+  int less_one_bytes = 0;
 };
+
+// Our token sizes, to refuse a formula whose tokens would not fit a cell
+// before the compiler does.
+constexpr int kNumberBytes = formula::kNumberTokenSize;
+constexpr int kOperatorBytes = 1;
+constexpr int kParenBytes = 1;
+constexpr int kFunctionBytes = 2;
+// The compiler stops a formula whose tokens pass this many bytes.
+constexpr int kTokenLimit = formula::kLengthCheckLimit - formula::kHeaderSize;
 
 class Translator {
  public:
@@ -54,7 +65,9 @@ class Translator {
     return at_ + bytes <= code_.size() ? true : Fail("damaged formula code (it ends too early)");
   }
   bool Push(Operand operand) {
-    if (operand.text.size() > formula::kMaxEntryLength) return Fail("formula too long for a cell");
+    if (operand.text.size() > formula::kMaxEntryLength || operand.bytes > kTokenLimit) {
+      return Fail("formula too long for a cell");
+    }
     stack_.push_back(std::move(operand));
     return true;
   }
@@ -76,12 +89,14 @@ class Translator {
 };
 
 std::string Wrap(const Operand& o, bool parenthesise) { return parenthesise ? "(" + o.text + ")" : o.text; }
+int WrapBytes(const Operand& o, bool parenthesise) { return o.bytes + (parenthesise ? kParenBytes : 0); }
 
 Operand PlusOne(const Operand& o) {
-  if (o.whole_constant && o.constant >= 0) return Operand{NumberText(o.constant + 1), kAtom, false};
-  if (!o.less_one_text.empty()) return Operand{o.less_one_text, o.less_one_precedence, false};
+  if (o.whole_constant && o.constant >= 0) return Operand{NumberText(o.constant + 1), kAtom, false, kNumberBytes};
+  if (!o.less_one_text.empty()) return Operand{o.less_one_text, o.less_one_precedence, false, o.less_one_bytes};
   const int p = formula::Operator(formula::kAddToken).precedence;
-  return Operand{Wrap(o, o.precedence < p) + "+1", p, false};
+  const bool wrap = o.precedence < p;
+  return Operand{Wrap(o, wrap) + "+1", p, false, WrapBytes(o, wrap) + kNumberBytes + kOperatorBytes};
 }
 
 LotusFormulaResult Translator::Run() {
@@ -125,6 +140,7 @@ bool Translator::Step(std::uint8_t opcode) {
     case kLotusCell: {
       if (!Need(4)) return false;
       Operand o;
+      o.bytes = formula::kCellTokenSize;
       if (!Reference(ReadU16(code_.data() + at_), ReadU16(code_.data() + at_ + 2), o.text)) return false;
       at_ += 4;
       return Push(std::move(o));
@@ -132,6 +148,7 @@ bool Translator::Step(std::uint8_t opcode) {
     case kLotusRange: {
       if (!Need(8)) return false;
       Operand o;
+      o.bytes = formula::kBlockTokenSize;
       std::string last;
       if (!Reference(ReadU16(code_.data() + at_), ReadU16(code_.data() + at_ + 2), o.text) ||
           !Reference(ReadU16(code_.data() + at_ + 4), ReadU16(code_.data() + at_ + 6), last)) {
@@ -146,7 +163,7 @@ bool Translator::Step(std::uint8_t opcode) {
       std::vector<Operand> args;
       if (!PopValues(1, args)) return false;
       if (args[0].block) return Fail("a range in parentheses");
-      return Push(Operand{Wrap(args[0], true), kAtom, false});
+      return Push(Operand{Wrap(args[0], true), kAtom, false, WrapBytes(args[0], true)});
     }
     case kLotusString:
       return StringConstant();
@@ -174,8 +191,11 @@ bool Translator::Constant(double value) {
   if (kind != LotusValueKind::kNumber) return Fail("constant that is not a number");
   if (std::fabs(value) > kLargestConstant) return Fail("constant too large for a formula");
   const double rounded = real::Real::FromDouble(value).ToDouble();
-  Operand o{NumberText(rounded), kAtom, false};
-  if (o.text.front() == '-') o.precedence = formula::Operator(formula::kMinusToken).prefix_precedence;
+  Operand o{NumberText(rounded), kAtom, false, kNumberBytes};
+  if (o.text.front() == '-') {
+    o.precedence = formula::Operator(formula::kMinusToken).prefix_precedence;
+    o.bytes += kOperatorBytes;
+  }
   o.whole_constant = std::trunc(rounded) == rounded;
   o.constant = rounded;
   return Push(std::move(o));
@@ -212,7 +232,8 @@ bool Translator::StringConstant() {
     text += c;
   }
   text += '"';
-  return Push(Operand{std::move(text), kAtom, false});
+  const int bytes = static_cast<int>(text.size());  // code, length, characters
+  return Push(Operand{std::move(text), kAtom, false, bytes});
 }
 
 bool Translator::PopValues(std::size_t count, std::vector<Operand>& args) {
@@ -228,7 +249,8 @@ bool Translator::Prefix(std::uint8_t token) {
   if (!PopValues(1, args)) return false;
   if (args[0].block) return Fail("a range used as a value");
   const int p = formula::Operator(token).prefix_precedence;
-  return Push(Operand{formula::Operator(token).text + Wrap(args[0], args[0].precedence <= p), p, false});
+  const bool wrap = args[0].precedence <= p;
+  return Push(Operand{formula::Operator(token).text + Wrap(args[0], wrap), p, false, WrapBytes(args[0], wrap) + kOperatorBytes});
 }
 
 bool Translator::Binary(std::uint8_t token) {
@@ -238,12 +260,14 @@ bool Translator::Binary(std::uint8_t token) {
   // Equal precedence groups from the left: only the right operand needs
   // parentheses then.
   const int p = formula::Operator(token).precedence;
-  Operand o{Wrap(args[0], args[0].precedence < p) + formula::Operator(token).text +
-                Wrap(args[1], args[1].precedence <= p),
-            p, false};
+  const bool wrap_left = args[0].precedence < p;
+  const bool wrap_right = args[1].precedence <= p;
+  Operand o{Wrap(args[0], wrap_left) + formula::Operator(token).text + Wrap(args[1], wrap_right), p, false,
+            WrapBytes(args[0], wrap_left) + WrapBytes(args[1], wrap_right) + kOperatorBytes};
   if (token == formula::kSubtractToken && args[1].whole_constant && args[1].constant == 1) {
     o.less_one_text = args[0].text;
     o.less_one_precedence = args[0].precedence;
+    o.less_one_bytes = args[0].bytes;
   }
   return Push(std::move(o));
 }
@@ -265,10 +289,12 @@ bool Translator::Function(const LotusFunction& f) {
   switch (f.change) {
     case ArgumentChange::kFirstFromZero: args[0] = PlusOne(args[0]); break;
     case ArgumentChange::kSecondFromZero: args[1] = PlusOne(args[1]); break;
-    case ArgumentChange::kPageOffset: args.push_back(Operand{"0", kAtom, false}); break;
+    case ArgumentChange::kPageOffset: args.push_back(Operand{"0", kAtom, false, kNumberBytes}); break;
     case ArgumentChange::kNone: break;
   }
   std::string text = "@" + std::string(formula::FindFunction(f.code)->name);
+  int bytes = args.empty() ? kOperatorBytes : kFunctionBytes;
+  for (const Operand& a : args) bytes += a.bytes;
   if (!args.empty()) {
     text += '(';
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -277,7 +303,7 @@ bool Translator::Function(const LotusFunction& f) {
     }
     text += ')';
   }
-  return Push(Operand{std::move(text), kAtom, false});
+  return Push(Operand{std::move(text), kAtom, false, bytes});
 }
 
 }  // namespace

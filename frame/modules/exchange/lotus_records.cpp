@@ -64,21 +64,6 @@ void RecordWriter::ColumnWidth(int column, int width) {
   U8(static_cast<std::uint8_t>(width));
 }
 
-void RecordWriter::Window1(int default_width) {
-  // Cursor at A1, default format (general), the default column width, the
-  // usual 8 columns by 20 rows on screen from A1, no titles, the borders of
-  // a 25-line screen.
-  Header(LotusRecord::kWindow1, kWindow1BodyBytes);
-  const std::array<std::uint16_t, 15> words{0, 0, 0x0071, static_cast<std::uint16_t>(default_width), 8, 20, 0, 0, 0, 0,
-                                            0, 0, 4, 4, 72};
-  U16(words[0]);
-  U16(words[1]);
-  U8(static_cast<std::uint8_t>(words[2]));  // format byte
-  U8(0);
-  for (std::size_t i = 3; i < words.size(); ++i) U16(words[i]);
-  U8(0);
-}
-
 void RecordWriter::Name(std::string_view name, int first_column, int first_row, int last_column, int last_row) {
   Header(LotusRecord::kName, kNameBodyBytes);
   std::array<std::uint8_t, kNameBytes> field{};

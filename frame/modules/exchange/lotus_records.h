@@ -69,8 +69,6 @@ inline constexpr std::size_t kFormulaFixedBytes = 15;  // before the byte code
 inline constexpr std::size_t kColumnWidthBodyBytes = 3;
 inline constexpr std::size_t kRangeBodyBytes = 8;
 inline constexpr std::size_t kNameBodyBytes = kNameBytes + 8;
-inline constexpr std::size_t kWindow1BodyBytes = 31;
-inline constexpr std::size_t kWindow1WidthOffset = 6;
 
 // The special values of the double fields: NA and ERR are the infinities,
 // and a formula whose result is a string holds a NaN (a STRING record with
@@ -155,7 +153,6 @@ class RecordWriter {
   void Eof() { Header(LotusRecord::kEof, 0); }
   void Range(int first_column, int first_row, int last_column, int last_row);
   void ColumnWidth(int column, int width);
-  void Window1(int default_width);
   void Name(std::string_view name, int first_column, int first_row, int last_column, int last_row);
   void CellStart(LotusRecord type, std::size_t length, std::uint8_t format, int column, int row) {
     Header(type, length);
