@@ -49,57 +49,40 @@ bool RecordCursor::Next(RecordView& record) {
 }
 
 void RecordWriter::Bof(LotusFileType type) {
-  Header(LotusRecord::kBof, 2);
-  U16(type == LotusFileType::kWks ? kWksRevision : kWk1Revision);
+  PutU16(Start(LotusRecord::kBof, 2), type == LotusFileType::kWks ? kWksRevision : kWk1Revision);
 }
 
+namespace {
+void PutCorners(std::uint8_t* p, int first_column, int first_row, int last_column, int last_row) {
+  PutU16(p, static_cast<std::uint16_t>(first_column));
+  PutU16(p + 2, static_cast<std::uint16_t>(first_row));
+  PutU16(p + 4, static_cast<std::uint16_t>(last_column));
+  PutU16(p + 6, static_cast<std::uint16_t>(last_row));
+}
+}  // namespace
+
 void RecordWriter::Range(int first_column, int first_row, int last_column, int last_row) {
-  Header(LotusRecord::kRange, kRangeBodyBytes);
-  for (int v : {first_column, first_row, last_column, last_row}) U16(static_cast<std::uint16_t>(v));
+  PutCorners(Start(LotusRecord::kRange, kRangeBodyBytes), first_column, first_row, last_column, last_row);
 }
 
 void RecordWriter::ColumnWidth(int column, int width) {
-  Header(LotusRecord::kColumnWidth, kColumnWidthBodyBytes);
-  U16(static_cast<std::uint16_t>(column));
-  U8(static_cast<std::uint8_t>(width));
+  std::uint8_t* p = Start(LotusRecord::kColumnWidth, kColumnWidthBodyBytes);
+  PutU16(p, static_cast<std::uint16_t>(column));
+  p[2] = static_cast<std::uint8_t>(width);
 }
 
 void RecordWriter::Name(std::string_view name, int first_column, int first_row, int last_column, int last_row) {
-  Header(LotusRecord::kName, kNameBodyBytes);
-  std::array<std::uint8_t, kNameBytes> field{};
-  std::copy_n(name.begin(), std::min(name.size(), kNameBytes - 1), field.begin());
-  Bytes(field);
-  for (int v : {first_column, first_row, last_column, last_row}) U16(static_cast<std::uint16_t>(v));
-}
-
-void RecordWriter::Integer(std::uint8_t format, int column, int row, int value) {
-  CellStart(LotusRecord::kInteger, kIntegerBodyBytes, format, column, row);
-  U16(static_cast<std::uint16_t>(value));
-}
-
-void RecordWriter::Number(std::uint8_t format, int column, int row, double value) {
-  CellStart(LotusRecord::kNumber, kNumberBodyBytes, format, column, row);
-  Double(value);
-}
-
-void RecordWriter::Label(std::uint8_t format, int column, int row, std::string_view label) {
-  CellStart(LotusRecord::kLabel, kCellBodyBytes + label.size() + 1, format, column, row);
-  Text(label);
-  U8(0);
+  std::uint8_t* p = Start(LotusRecord::kName, kNameBodyBytes);
+  std::memcpy(p, name.data(), std::min(name.size(), kNameBytes - 1));  // the rest stays 0
+  PutCorners(p + kNameBytes, first_column, first_row, last_column, last_row);
 }
 
 void RecordWriter::Formula(std::uint8_t format, int column, int row, double value,
                            std::span<const std::uint8_t> code) {
-  CellStart(LotusRecord::kFormula, kFormulaFixedBytes + code.size(), format, column, row);
-  Double(value);
-  U16(static_cast<std::uint16_t>(code.size()));
-  Bytes(code);
-}
-
-void RecordWriter::String(std::uint8_t format, int column, int row, std::string_view text) {
-  CellStart(LotusRecord::kString, kCellBodyBytes + text.size() + 1, format, column, row);
-  Text(text);
-  U8(0);
+  std::uint8_t* p = Cell(LotusRecord::kFormula, kFormulaFixedBytes - kCellBodyBytes + code.size(), format, column, row);
+  PutDouble(p, value);
+  PutU16(p + 8, static_cast<std::uint16_t>(code.size()));
+  std::memcpy(p + 10, code.data(), code.size());
 }
 
 }  // namespace exchange

@@ -127,48 +127,66 @@ class RecordCursor {
   bool truncated_ = false;
 };
 
-// Appends records to a file being written.
+// Little-endian stores into a record being written.
+inline void PutU16(std::uint8_t* p, std::uint16_t v) {
+  p[0] = static_cast<std::uint8_t>(v & 0xFF);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+inline void PutDouble(std::uint8_t* p, double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+// Appends whole records to a file being written, each grown onto the end
+// of the bytes at once and filled in place.
 class RecordWriter {
  public:
   explicit RecordWriter(std::vector<std::uint8_t>& out) : out_(out) {}
 
-  void Header(LotusRecord type, std::size_t length) {
-    U16(static_cast<std::uint16_t>(type));
-    U16(static_cast<std::uint16_t>(length));
-  }
-  void U8(std::uint8_t v) { out_.push_back(v); }
-  void U16(std::uint16_t v) {
-    out_.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out_.push_back(static_cast<std::uint8_t>(v >> 8));
-  }
-  void Double(double v) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-  }
-  void Bytes(std::span<const std::uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
-  void Text(std::string_view text) { out_.insert(out_.end(), text.begin(), text.end()); }
-
-  // Whole records.
   void Bof(LotusFileType type);
-  void Eof() { Header(LotusRecord::kEof, 0); }
+  void Eof() { Start(LotusRecord::kEof, 0); }
   void Range(int first_column, int first_row, int last_column, int last_row);
   void ColumnWidth(int column, int width);
   void Name(std::string_view name, int first_column, int first_row, int last_column, int last_row);
-  void CellStart(LotusRecord type, std::size_t length, std::uint8_t format, int column, int row) {
-    Header(type, length);
-    U8(format);
-    U16(static_cast<std::uint16_t>(column));
-    U16(static_cast<std::uint16_t>(row));
+  void Blank(std::uint8_t format, int column, int row) { Cell(LotusRecord::kBlank, 0, format, column, row); }
+  void Integer(std::uint8_t format, int column, int row, int value) {
+    PutU16(Cell(LotusRecord::kInteger, 2, format, column, row), static_cast<std::uint16_t>(value));
   }
-  void Blank(std::uint8_t format, int column, int row) { CellStart(LotusRecord::kBlank, kCellBodyBytes, format, column, row); }
-  void Integer(std::uint8_t format, int column, int row, int value);
-  void Number(std::uint8_t format, int column, int row, double value);
+  void Number(std::uint8_t format, int column, int row, double value) {
+    PutDouble(Cell(LotusRecord::kNumber, 8, format, column, row), value);
+  }
   // `label` is the prefix and the text, at most kMaxLabelBytes bytes.
-  void Label(std::uint8_t format, int column, int row, std::string_view label);
+  void Label(std::uint8_t format, int column, int row, std::string_view label) {
+    Text(Cell(LotusRecord::kLabel, label.size() + 1, format, column, row), label);
+  }
   void Formula(std::uint8_t format, int column, int row, double value, std::span<const std::uint8_t> code);
-  void String(std::uint8_t format, int column, int row, std::string_view text);
+  void String(std::uint8_t format, int column, int row, std::string_view text) {
+    Text(Cell(LotusRecord::kString, text.size() + 1, format, column, row), text);
+  }
 
  private:
+  // The header of a record of `length` body bytes; the body to fill in.
+  std::uint8_t* Start(LotusRecord type, std::size_t length) {
+    const std::size_t at = out_.size();
+    out_.resize(at + kHeaderBytes + length);
+    std::uint8_t* p = out_.data() + at;
+    PutU16(p, static_cast<std::uint16_t>(type));
+    PutU16(p + 2, static_cast<std::uint16_t>(length));
+    return p + kHeaderBytes;
+  }
+  // A cell record: the format, column and row written, the rest to fill in.
+  std::uint8_t* Cell(LotusRecord type, std::size_t rest, std::uint8_t format, int column, int row) {
+    std::uint8_t* p = Start(type, kCellBodyBytes + rest);
+    p[0] = format;
+    PutU16(p + 1, static_cast<std::uint16_t>(column));
+    PutU16(p + 3, static_cast<std::uint16_t>(row));
+    return p + kCellBodyBytes;
+  }
+  static void Text(std::uint8_t* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    p[text.size()] = 0;
+  }
+
   std::vector<std::uint8_t>& out_;
 };
 

@@ -32,10 +32,15 @@ class FileWriter {
   void Formula(const SourceCell& cell, std::uint8_t format);
   void Widths(int columns);
   void Names();
+  // Runs of cells mostly share a format: the last one is kept.
   std::uint8_t FormatOf(const std::uint8_t* record) {
-    const LotusFormat format = LotusFormatByte(model::RecordFormat(record), model::RecordDecimals(record));
-    if (!format.exact) ++inexact_formats_;
-    return format.byte;
+    const int key = model::RecordFormat(record) << 8 | model::RecordDecimals(record);
+    if (key != last_format_key_) {
+      last_format_key_ = key;
+      last_format_ = LotusFormatByte(model::RecordFormat(record), model::RecordDecimals(record));
+    }
+    if (!last_format_.exact) ++inexact_formats_;
+    return last_format_.byte;
   }
   void Written(Position at) {
     last_column_ = std::max(last_column_, at.column);
@@ -53,6 +58,8 @@ class FileWriter {
   int last_row_ = -1;
   std::size_t other_pages_ = 0;
   std::size_t inexact_formats_ = 0;
+  int last_format_key_ = -1;
+  LotusFormat last_format_;
 };
 
 int FileWriter::Run(std::string& out) {
