@@ -81,7 +81,7 @@ int ImportFile(modules::ProgramState& state, std::string_view name, int type, mo
   if (const int error = ReadWholeFile(path, bytes); error != 0) return error;
   WorksheetSink sink(state, origin, report, SinkHooks{esc_typed, [&state] { state.ShowWait(true); }});
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const int error = format->read(text, FormatOptions{path, type, encoding}, sink);
+  const int error = format->read(text, FormatOptions{path, type, encoding, state.Settings().view}, sink);
   if (state.grid != nullptr) state.grid->ShowPage(state.grid->PageOnScreen());
   if (error != 0) return error;
   return sink.StoppedByEsc() ? kExchangeCancelled : 0;
@@ -99,7 +99,8 @@ int ExportFile(modules::ProgramState& state, std::string_view name, int type, mo
   state.ShowWait(true);
   WorksheetSource source(state, block, report, esc_typed);
   std::string out;
-  if (const int error = format->write(source, FormatOptions{path, type, TextEncoding::kUtf8}, out); error != 0) {
+  const FormatOptions options{path, type, TextEncoding::kUtf8, state.Settings().view};
+  if (const int error = format->write(source, options, out); error != 0) {
     return error;
   }
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());

@@ -6,6 +6,8 @@
 #include "frame/modules/exchange/delimited_writer.h"
 #include "frame/modules/exchange/file_types.h"
 #include "frame/modules/exchange/fixed_width_reader.h"
+#include "frame/modules/exchange/lotus_reader.h"
+#include "frame/modules/exchange/lotus_writer.h"
 #include "frame/modules/exchange/prn_writer.h"
 
 namespace exchange {
@@ -44,9 +46,18 @@ int WriteText(CellSource& source, const FormatOptions& options, std::string& out
   }
 }
 
+int ReadLotus(std::string_view bytes, const FormatOptions& options, CellSink& sink) {
+  return ReadLotusFile(bytes, LotusReadOptions{options.view == model::View::Front}, sink);
+}
+
+int WriteLotus(CellSource& source, const FormatOptions& options, std::string& out) {
+  const LotusFileType type = options.type == 0 ? LotusFileType::kWks : LotusFileType::kWk1;
+  return WriteLotusFile(source, LotusWriteOptions{type, options.view}, out);
+}
+
 constexpr std::array<FormatEntry, 6> kFormats{{
-    {0, nullptr, nullptr},  // 1-2-3 WKS
-    {1, nullptr, nullptr},  // 1-2-3 WK1
+    {0, ReadLotus, WriteLotus},  // 1-2-3 WKS
+    {1, ReadLotus, WriteLotus},  // 1-2-3 WK1
     {2, nullptr, nullptr},  // dBase III
     {3, nullptr, nullptr},  // dBase IV
     {4, nullptr, nullptr},  // DIF

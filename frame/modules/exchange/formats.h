@@ -9,6 +9,7 @@
 
 #include "frame/modules/exchange/cell_exchange.h"
 #include "frame/modules/exchange/text_encoding.h"
+#include "model/cell_types.h"
 
 namespace exchange {
 
@@ -16,6 +17,7 @@ struct FormatOptions {
   std::string_view file_name;  // its extension chooses the flavour of text
   int type = 5;
   TextEncoding encoding = TextEncoding::kDetect;
+  model::View view = model::View::Front;  // whose columns and rows a one-page format takes
 };
 
 // Reads the whole file into the sink. Returns 0 (the sink has noted what
