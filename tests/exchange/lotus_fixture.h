@@ -2,6 +2,7 @@
 // cells back out, for the tests of the 1-2-3 reader and writer.
 #pragma once
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,25 @@
 #include "tests/exchange/exchange_fixture.h"
 
 namespace exchange {
+
+// Runs a shell command; its standard output, and whether it ended with 0.
+struct CommandRun {
+  std::string output;
+  bool ran = false;
+};
+inline CommandRun RunCommand(const std::string& command) {
+  CommandRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  run.ran = pclose(pipe) == 0;
+  return run;
+}
+inline bool Installed(const char* program) {
+  return RunCommand(std::string("command -v ") + program + " >/dev/null && echo yes").output == "yes\n";
+}
 
 inline std::string LotusSample(const std::string& name) {
   std::ifstream in(std::string(TBLITE_SOURCE_DIR) + "/tests/exchange/lotus_samples/" + name, std::ios::binary);

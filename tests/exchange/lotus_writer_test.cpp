@@ -195,26 +195,6 @@ TEST_F(LotusWrite, WhatOneSheetCannotHoldIsListed) {
 // ---------------------------------------------------------------------------
 // Independent readers of what we write.
 
-struct Peer {
-  std::string output;
-  bool ran = false;
-};
-
-Peer RunPeer(const std::string& command) {
-  Peer peer;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return peer;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) peer.output.append(buffer, n);
-  peer.ran = pclose(pipe) == 0;
-  return peer;
-}
-
-bool Installed(const char* program) {
-  return RunPeer(std::string("command -v ") + program + " >/dev/null && echo yes").output == "yes\n";
-}
-
 class LotusPeers : public LotusWrite {
  protected:
   std::string WriteFile(const std::string& name, const std::string& bytes) {
@@ -240,7 +220,7 @@ TEST_F(LotusPeers, Wks2csvReadsOurFormulasAndValues) {
     const bool wk1 = type == LotusFileType::kWk1;
     SCOPED_TRACE(wk1 ? "WK1" : "WKS");
     const std::string path = WriteFile(wk1 ? "peer.wk1" : "peer.wks", Export("A1", "D5", type));
-    const Peer formulas = RunPeer("wks2csv -F " + path);
+    const CommandRun formulas = RunCommand("wks2csv -F " + path + " 2>/dev/null");
     ASSERT_TRUE(formulas.ran) << formulas.output;
     const std::string head =
         "Col1,Col2,Col3,Col4\n"
@@ -253,7 +233,7 @@ TEST_F(LotusPeers, Wks2csvReadsOurFormulasAndValues) {
              : "\"=A3+B3\",\"=Sum(A3:D3)\",\"yes\",\"=NA()\"\n") +
         "\"=$A$3*-B$3\",\"=Round(D3/3;2)\",\"=Year(C4)\",\"=Choose(1;10;20;30)\"\n\n";
     EXPECT_EQ(formulas.output, expected);
-    const Peer values = RunPeer("wks2csv " + path);
+    const CommandRun values = RunCommand("wks2csv " + path + " 2>/dev/null");
     ASSERT_TRUE(values.ran);
     EXPECT_EQ(values.output, head + (wk1 ? "\"65535\",\"32769.5\",\"nan\",\"nan\"\n"
                                          : "\"65535\",\"32769.5\",\"yes\",\"nan\"\n") +
@@ -267,7 +247,7 @@ TEST_F(LotusPeers, GnumericReadsOurFile) {
   const std::string wk1 = WriteFile("gnumeric.wk1", Export("A1", "D5"));
   const std::string csv = wk1 + ".csv";
   paths_.push_back(csv);
-  ASSERT_TRUE(RunPeer("ssconvert " + wk1 + " " + csv).ran);
+  ASSERT_TRUE(RunCommand("ssconvert " + wk1 + " " + csv + " 2>/dev/null").ran);
   std::ifstream in(csv);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(text.find("left,right,centre"), std::string::npos) << text;
