@@ -26,8 +26,19 @@ struct Operand {
   static constexpr std::size_t kNoPlusOne = static_cast<std::size_t>(-1);
 };
 
-// "- 1" written after an argument that 1-2-3 counts from 0.
-constexpr std::uint8_t kMinusOne[] = {kLotusInteger, 1, 0, 0x0A};
+// A number constant: a 16-bit integer where it is one, else a double.
+void AppendConstant(std::vector<std::uint8_t>& code, double v) {
+  const std::size_t at = code.size();
+  if (std::trunc(v) == v && v >= -32768 && v <= 32767) {
+    code.resize(at + 3);
+    code[at] = kLotusInteger;
+    PutU16(code.data() + at + 1, static_cast<std::uint16_t>(static_cast<int>(v)));
+  } else {
+    code.resize(at + 9);
+    code[at] = kLotusConstant;
+    PutDouble(code.data() + at + 1, v);
+  }
+}
 
 class CodeWriter {
  public:
@@ -48,7 +59,6 @@ class CodeWriter {
   }
   bool Step(const std::uint8_t* token);
   bool Number(real::Real value);
-  void Constant(double value);
   // Makes the argument at `arg` count from 0: X+1 loses its "+1", a whole
   // constant k becomes k-1, anything else gets "-1".
   void CountFromZero(std::vector<Operand>::iterator arg, std::size_t end);
@@ -125,19 +135,8 @@ bool CodeWriter::Step(const std::uint8_t* token) {
 bool CodeWriter::Number(real::Real value) {
   const double v = value.ToDouble();
   stack_.push_back(Operand(code_.size(), true, v));
-  Constant(v);
+  AppendConstant(code_, v);
   return true;
-}
-
-void CodeWriter::Constant(double v) {
-  if (std::trunc(v) == v && v >= -32768 && v <= 32767) {
-    U8(kLotusInteger);
-    U16(static_cast<std::uint16_t>(static_cast<int>(v)));
-    return;
-  }
-  U8(kLotusConstant);
-  const auto bits = std::bit_cast<std::uint64_t>(v);
-  for (int i = 0; i < 8; ++i) U8(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 
 // One cell or range corner: reference flags and three stored coordinates.
@@ -231,11 +230,12 @@ void CodeWriter::CountFromZero(std::vector<Operand>::iterator arg, std::size_t e
   if (arg->plus_one_at != Operand::kNoPlusOne) {
     replaced.assign(at(arg->start), at(arg->plus_one_at));
   } else if (arg->constant && std::trunc(arg->value) == arg->value && arg->value >= 1) {
-    std::swap(replaced, code_);
-    Constant(arg->value - 1);
-    std::swap(replaced, code_);
+    AppendConstant(replaced, arg->value - 1);
   } else {
-    code_.insert(at(end), std::begin(kMinusOne), std::end(kMinusOne));
+    std::vector<std::uint8_t> minus_one;
+    AppendConstant(minus_one, 1);
+    minus_one.push_back(OperatorByToken(formula::kSubtractToken)->opcode);
+    code_.insert(at(end), minus_one.begin(), minus_one.end());
     return;
   }
   code_.erase(at(arg->start), at(end));
