@@ -251,6 +251,8 @@ Node TierbookMenu() {
 }
 
 // The file types of import and export that the menus offer.
+constexpr std::uint8_t kImportWks = 0;
+constexpr std::uint8_t kImportWk1 = 1;
 constexpr std::uint8_t kImportText = 5;
 constexpr std::uint8_t kImportWorksheet = 6;
 
@@ -266,12 +268,19 @@ Node FileMenu() {
                 Command("Part", 'P', "Combine in a block from the file", CommandCode(kCombine, static_cast<std::uint8_t>(kCombineBlock)))}),
        SubMenu("Import", 'I', "Read the cells of another program's file in at the cell pointer",
                CommandTopicOf(kImport),
-               {Command("ASCII", 'A', "Text: .CSV commas, .TSV tabs, .PRN and others fixed width",
+               {Command("1-2-3", '1', "A 1-2-3 worksheet (.WK1 or .WKS), in at the cell pointer",
+                        CommandCode(kImport, kImportWk1)),
+                Command("ASCII", 'A', "Text: .CSV commas, .TSV tabs, .PRN and others fixed width",
                         CommandCode(kImport, kImportText)),
                 Command("Tierbook", 'T', "A Tierbook file, in at the cell pointer",
                         CommandCode(kImport, kImportWorksheet))}),
        SubMenu("Export", 'E', "Write a block as a file for another program", CommandTopicOf(kExport),
-               {Command("ASCII", 'A', "Text: .PRN as the screen shows it, .CSV or .TSV values",
+               {SubMenu("1-2-3", '1', "One page of the block as a 1-2-3 worksheet", CommandTopicOf(kExport),
+                        {Command("WK1", 'W', "Release 2: with strings and the text functions",
+                                 CommandCode(kExport, kImportWk1)),
+                         Command("WKS", 'S', "Release 1A: numbers, labels and its functions",
+                                 CommandCode(kExport, kImportWks))}),
+                Command("ASCII", 'A', "Text: .PRN as the screen shows it, .CSV or .TSV values",
                         CommandCode(kExport, kImportText)),
                 Command("Tierbook", 'T', "The whole Tierbook as a Tierbook file", CommandCode(kExport, kImportWorksheet))}),
        Command("Directory", 'D', "Change the current directory", CommandCode(kDirectory)),

@@ -71,6 +71,22 @@ const ExchangeRun kRuns[] = {
     {"file_list_imports_with_f4", {{"data.csv", kMixedCsv}}, "<^F6>*.csv<Enter><F4>", true, true, {}},
     // A type this version cannot read says so; nothing changes.
     {"import_dbase_not_available", {{"table.dbf", "x"}}, "5<Enter><^F6>*.dbf<Enter><F4>", true, true, {}},
+    // A 1-2-3 file of another writer in at the pointer: the report lists
+    // what has no counterpart here.
+    {"import_lotus",
+     {{"probe.wk1", e2e::ReadFile(fs::path(TBLITE_SOURCE_DIR) / "tests/exchange/lotus_samples/formula_ops.wk1")}},
+     "<Right>/fi1probe.wk1<Enter>",
+     true,
+     true,
+     {}},
+    // A block as WK1 (the report says which page), read back beside it.
+    {"lotus_export_then_import",
+     {},
+     "4<Enter><Right>=A1*2+1<Enter><Right>\"ab<Enter><Home>/fe1w.<Right><Right><Enter>pair<Enter><Esc>"
+     "<Down><Down>/fi1pair.wk1<Enter>",
+     false,
+     true,
+     {}},
     // The whole worksheet through the Tierbook items, read back at the pointer.
     {"tierbook_export_then_import",
      {},
