@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/run_program.h"
 #include "tests/exchange/lotus_fixture.h"
@@ -45,7 +47,29 @@ TEST_F(LotusConvert, ProbeFileRecalculatesToTheValuesOfOtherReaders) {
   int status = -1;
   const std::string messages = Convert("OPS.WK1 ops.csv --recalc", status);
   EXPECT_EQ(status, 0) << messages;
-  EXPECT_EQ(Read("ops.csv"), LotusSample("formula_ops.convert.csv"));
+  std::vector<std::vector<std::string>> written;
+  std::istringstream lines(Read("ops.csv"));
+  for (std::string line; std::getline(lines, line);) written.push_back(CsvFields(line));
+  // The other program shows the byte 0xE9 of C35 as "?" and day 60 as a
+  // date that 1-2-3 does not count; error values are empty in our CSV.
+  const int compared = ForEachExpectedField(
+      LotusSample("formula_ops.wk1.expected.csv"), {"B30", "C35"},
+      [&](const std::string& address, int row, int column, const std::string& want) {
+        SCOPED_TRACE(address + " expected " + want);
+        ASSERT_LT(static_cast<std::size_t>(row), written.size());
+        const std::vector<std::string>& fields = written[static_cast<std::size_t>(row)];
+        const std::string got = static_cast<std::size_t>(column) < fields.size() ? fields[column] : "";
+        char* end = nullptr;
+        const double number = std::strtod(want.c_str(), &end);
+        if (want == "#N/A") {
+          EXPECT_EQ(got, "");
+        } else if (end != want.c_str() && *end == '\0') {
+          EXPECT_NEAR(std::strtod(got.c_str(), nullptr), number, WrittenPrecision(want));
+        } else {
+          EXPECT_EQ(got, want);
+        }
+      });
+  EXPECT_GT(compared, 100);
   EXPECT_NE(messages.find("tblite: OPS.WK1: cell B21;1: formula kept as its value: @NA has no counterpart here\n"),
             std::string::npos)
       << messages;

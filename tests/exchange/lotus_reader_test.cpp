@@ -17,26 +17,6 @@
 namespace exchange {
 namespace {
 
-// The fields of one CSV line (quotes doubled inside quoted fields).
-std::vector<std::string> CsvFields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
 // A date as the expected files write it (2024/01/15 or 02/28/1900), as a
 // serial; 0 when the text is no date.
 int DateText(const std::string& text) {
@@ -58,22 +38,10 @@ class LotusRead : public LotusTest {
   // ASCII are left to the code-page test; `skip` lists cells whose
   // expectation the other program gets wrong.
   void ExpectCells(const std::string& expected_csv, const std::vector<std::string>& skip = {}) {
-    std::istringstream csv(LotusSample(expected_csv));
-    std::string line;
-    int row = 0;
-    int compared = 0;
-    while (std::getline(csv, line)) {
-      ++row;
-      const std::vector<std::string> fields = CsvFields(line);
-      for (std::size_t column = 0; column < fields.size(); ++column) {
-        const std::string& want = fields[column];
-        const std::string address = model::ColumnLetters(static_cast<int>(column)) + std::to_string(row);
-        if (want.empty() || std::find(skip.begin(), skip.end(), address) != skip.end()) continue;
-        if (std::any_of(want.begin(), want.end(), [](char c) { return (c & 0x80) != 0; })) continue;
-        ExpectCell(address, want);
-        ++compared;
-      }
-    }
+    const int compared = ForEachExpectedField(LotusSample(expected_csv), skip,
+                                              [&](const std::string& address, int, int, const std::string& want) {
+                                                ExpectCell(address, want);
+                                              });
     EXPECT_GT(compared, 20) << expected_csv;
   }
 
@@ -88,12 +56,7 @@ class LotusRead : public LotusTest {
       EXPECT_EQ(Contents(address).substr(1), want);
     } else if (end != want.c_str() && *end == '\0') {
       ASSERT_TRUE(kind == model::CellKind::Number || kind == model::CellKind::Formula);
-      // To half a unit of the last digit the other program wrote, and at
-      // most to the 12 digits we hold.
-      const std::string mantissa = want.substr(0, want.find_first_of("eE"));
-      const auto digits = std::count_if(mantissa.begin(), mantissa.end(), [](char c) { return c >= '0' && c <= '9'; });
-      const double tolerance = 0.5 * std::pow(10.0, -static_cast<double>(std::min<long>(digits, 12)) + 1);
-      EXPECT_NEAR(Value(address), number, std::fabs(number) * tolerance + 1e-300);
+      EXPECT_NEAR(Value(address), number, WrittenPrecision(want));
     } else {
       const int serial = DateText(want);
       ASSERT_NE(serial, 0) << "neither a number, a date nor a label";
