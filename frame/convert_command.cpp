@@ -98,9 +98,8 @@ int RunConvert(const RunOptions& run) {
   static platform::VirtualConsole& console = *new platform::VirtualConsole;
   static modules::ProgramState& state = *new modules::ProgramState(console);
   state.read_key = [](platform::KeyPair&) { return false; };
-  std::string program_directory(ui::JustPathName(OwnProgramPath()).view());
-  if (!program_directory.empty() && program_directory.back() != '/') program_directory += '/';
-  state.error_box.SetProgramDirectory(program_directory);
+  // The error file beside the program, or in an installed one's data folder.
+  state.error_box.SetProgramDirectory(RecordFilesDirectory(ui::JustPathName(OwnProgramPath()).view()));
   modules::InstallFileCommands(state);
   state.entries.new_worksheet(modules::kNewWorksheetAtStart);
   if (options.page < 0) return Fail(run.page, "--page takes a page from 1 to 512");

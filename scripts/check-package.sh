@@ -4,7 +4,7 @@
 #   check-package.sh BUILD_DIR
 # The installed tblite must report its version, find its help and error files
 # in its own share/tblite (a help page and an error message on screen, not
-# the "unable to find" box), write nothing into the directory it runs in, and
+# the "unable to find" box; an error message of a conversion), write nothing into the directory it runs in, and
 # keep its configuration in the user's own directory.
 set -euo pipefail
 build="$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)"
@@ -42,6 +42,9 @@ screen="$(run tblite --headless --keys '<F1>' --screen-out -)"
 grep -q "Ready State" <<<"$screen" || fail "F1 shows no help page:"$'\n'"$screen"
 screen="$(run tblite --headless --keys '<F5>zz9<Enter>' --screen-out -)"
 grep -q "Invalid Address" <<<"$screen" || fail "a wrong address shows no error message:"$'\n'"$screen"
+
+message="$(run tblite --convert missing.csv out.csv 2>&1)" && fail "converting a missing file succeeded"
+grep -q "File Not Found" <<<"$message" || fail "a failed conversion gives no error message: $message"
 
 [ -z "$(ls -A "$scratch/work")" ] || fail "the run wrote into its directory: $(ls -A "$scratch/work")"
 [ -f "$scratch/home/.config/tblite/TBLITE.CFG" ] || fail "no configuration in ~/.config/tblite"
