@@ -28,6 +28,16 @@ for file in usr/bin/tblite usr/bin/tbsetup usr/share/tblite/TBLITE.HLP usr/share
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 
+# The manual pages carry the version and format without a warning.
+for page in tblite tbsetup; do
+  grep -q "^\.TH .*\"tblite $(dpkg-deb --field "$deb" Version)\"" "$root/usr/share/man/man1/$page.1" ||
+    fail "$page.1 does not carry the version"
+  if command -v groff >/dev/null; then
+    warnings="$(groff -man -ww -z "$root/usr/share/man/man1/$page.1" 2>&1)"
+    [ -z "$warnings" ] || fail "$page.1: $warnings"
+  fi
+done
+
 # A clean environment: a home of its own, the installed programs first on PATH.
 mkdir -p "$scratch/home" "$scratch/work"
 run() {
