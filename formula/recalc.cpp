@@ -1,6 +1,7 @@
 #include "formula/recalc.h"
 
 #include <algorithm>
+#include <new>
 
 #include "formula/tokens.h"
 
@@ -81,17 +82,44 @@ void Recalculation::Pass() {
   evaluations_ = 0;
   found_.clear();
 
+  // Memory the pass cannot have ends it with the "Not Enough Memory" error
+  // and recalculation pending, instead of an exception ending the program.
+  // Without room for the formula positions, the pass scans every position
+  // of each block instead: slower, the same results.
+  const BlockScan chosen = scan_;
+  try {
+    MarkChain();
+  } catch (const std::bad_alloc&) {
+    formulas_.Clear();
+    scan_ = BlockScan::kEveryPosition;
+  }
+  try {
+    ScanChain();
+  } catch (const std::bad_alloc&) {
+    used_ = 0;
+    found_.clear();
+    settings_.recalcPending = true;
+    if (hooks_.report) hooks_.report(kNotEnoughMemoryError);
+  }
+  scan_ = chosen;
+  if (hooks_.wait) hooks_.wait(false);
+}
+
+void Recalculation::MarkChain() {
   formulas_.Clear();
   for (RecordHandle h = store_.ChainHead(); h != model::kNoRecord;) {
     std::uint8_t* record = Record(h);
     model::SetRecalcState(record, kNotReached);
-    if (scan_ == BlockScan::kFormulaCells) {
-      formulas_.Add(model::OwnAddress(record));
-    }
     h = model::NextLink(record);
   }
+  if (scan_ != BlockScan::kFormulaCells) return;
+  for (RecordHandle h = store_.ChainHead(); h != model::kNoRecord; h = model::NextLink(Record(h))) {
+    formulas_.Add(model::OwnAddress(Record(h)));
+  }
   formulas_.Seal();
+}
 
+void Recalculation::ScanChain() {
   constexpr std::uint32_t kCellsBetweenChecks = 1024;
   std::uint32_t cells = 0;
   for (RecordHandle h = store_.ChainHead(); h != model::kNoRecord;) {
@@ -107,7 +135,6 @@ void Recalculation::Pass() {
     // handle; the cell's own record as it is now holds the current link.
     h = model::NextLink(store_.FindCell(own));
   }
-  if (hooks_.wait) hooks_.wait(false);
 }
 
 bool Recalculation::ScanFrom(RecordHandle handle) {

@@ -38,6 +38,7 @@ inline constexpr std::uint8_t kScanStart = 15;
 inline constexpr int kWorkStackEntries = 7000;
 inline constexpr int kBlockFrameEntries = 5;
 inline constexpr int kWorkStackFullError = 68;
+inline constexpr int kNotEnoughMemoryError = 1;
 
 // A formula whose last pass was abandoned while it was on the stack; the
 // grid shows it in the formula highlight colour.
@@ -100,6 +101,10 @@ class Recalculation {
 
  private:
   void Pass();
+  // The pass in two steps: every chain cell marked not reached (and the
+  // formula positions gathered), then the scan from each chain cell.
+  void MarkChain();
+  void ScanChain();
   // Scans from one chain cell until the stack is empty; false when the pass
   // is abandoned.
   bool ScanFrom(model::RecordHandle handle);

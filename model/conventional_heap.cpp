@@ -1,6 +1,8 @@
 #include "model/conventional_heap.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace model {
 
@@ -21,6 +23,17 @@ ConventionalHeap::ConventionalHeap(std::size_t limit)
 
 bool ConventionalHeap::AddChunk() {
   if (chunks_.size() >= kMaxChunks) return false;
+  // Memory the system will not give is no room, as the heap's own limit
+  // is: the store then reports it by number instead of an exception ending
+  // the program. The list gets its slot first, so that adding the chunk
+  // cannot fail once it is had.
+  std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[kChunkBytes]);
+  if (!chunk) return false;
+  try {
+    if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(16, chunks_.capacity() * 2));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   // The unused tail of the current chunk goes on its size's free list.
   if (!chunks_.empty() && bumpOffset_ < kChunkBytes) {
     std::size_t tail = kChunkBytes - bumpOffset_;
@@ -28,7 +41,7 @@ bool ConventionalHeap::AddChunk() {
       PushFree(static_cast<Handle>(((chunks_.size() - 1) << kChunkBits) | bumpOffset_), tail);
     }
   }
-  chunks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kChunkBytes));
+  chunks_.push_back(std::move(chunk));
   // Offset 0 of chunk 0 would be handle 0, which means "none".
   bumpOffset_ = chunks_.size() == 1 ? kGranule : 0;
   return true;
