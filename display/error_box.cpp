@@ -119,6 +119,7 @@ void ErrorBox::Show(const ErrorMessage& message) {
       layer.WriteText(kLineColumn, kFirstLineRow + static_cast<int>(line),
                       std::string_view(message.lines[line]).substr(0, ui::kErrorLineMax), window->TextColour());
     layer.WriteText(kPromptColumn, kPromptRow, ui::Center(kPrompt, kPromptWidth).view(), colours_.highlight);
+    if (shown_) shown_(message);
     ReadKeyFromKeyboard();
     windows_.CloseWindow();
   }

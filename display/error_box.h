@@ -83,6 +83,8 @@ class ErrorBox {
   // The folder that holds the program and so the error file.
   void SetProgramDirectory(std::string_view directory) { program_directory_ = directory; }
   void SetColours(const DialogColours& colours) { colours_ = colours; }
+  // Told of every message as its box shows, before the box waits for its key.
+  void SetShownHook(std::function<void(const ErrorMessage&)> shown) { shown_ = std::move(shown); }
   // The error file's path: the program directory and "TBLITE.ERR".
   std::string ErrorFilePath() const;
 
@@ -102,6 +104,7 @@ class ErrorBox {
   ErrorBoxHooks hooks_;
   std::string program_directory_;
   DialogColours colours_;
+  std::function<void(const ErrorMessage&)> shown_;
 };
 
 // The speaker: start at the frequency, wait the duration, stop. The terminal

@@ -34,6 +34,50 @@ std::string WithoutLineEnds(const std::string& text) {
 
 }  // namespace
 
+std::string_view Usage() {
+  return "usage: tblite [options] [/Udirectory] [file]\n"
+         "\n"
+         "The spreadsheet, full screen in the terminal. FILE is a worksheet (.TBS\n"
+         "is added when the name has no extension) retrieved at start; a name with\n"
+         "* or ? opens the file list. /U or -U and a directory name the user\n"
+         "directory, which holds TBLITE.CFG and the emergency file TBLITE.SAV.\n"
+         "\n"
+         "options:\n"
+         "  --headless            run on a virtual screen, without a terminal\n"
+         "  --lines 25|43|50      screen lines of the headless screen\n"
+         "  --keys TEXT           keys to type first, as key text (<Enter>, <F9>, <Esc>)\n"
+         "  --keys-file FILE      the same, read from FILE (- for standard input)\n"
+         "  --screen-out FILE     headless: write the final screen, 80 characters a row\n"
+         "  --cells-out FILE      headless: write every non-empty cell, one a line\n"
+         "  --strict              headless: end at the first error box, its text on\n"
+         "                        standard error, with exit status 3\n"
+         "  --convert IN OUT      convert a worksheet or text file, without a screen;\n"
+         "  --recalc, --page N    with a recalculation first, or one page only\n"
+         "  --keytest             show what the program reads for each key pressed\n"
+         "  -h, --help            show this text\n"
+         "  --version             show the version\n"
+         "(- as an output FILE is standard output)\n"
+         "\n"
+         "environment:\n"
+         "  TBLITE_MOUSE=off      no mouse reporting: the terminal's own selection works\n"
+         "  TBLITE_NOW            a fixed clock, such as 2026-12-22T12:00:00\n"
+         "  ESCDELAY              milliseconds that tell Esc from a key's escape sequence\n"
+         "  HOME                  the directory a leading ~/ in a file name stands for\n"
+         "\n"
+         "files:\n"
+         "  TBLITE.CFG, the configuration that tbsetup writes, is looked for in the\n"
+         "  current directory, then beside the program, then in each directory of\n"
+         "  PATH; without one a new TBLITE.CFG is written in the current directory.\n"
+         "  Its directory is the user directory unless /U names one: it holds\n"
+         "  TBLITE.SET (the print setup) and TBLITE.SAV. TBLITE.TBS of the current\n"
+         "  directory is retrieved at start. TBLITE.ERR (error texts) and TBLITE.HLP\n"
+         "  (help) are read from beside the program.\n"
+         "\n"
+         "exit status: 0 done, 1 no terminal or an output not written, 2 a wrong\n"
+         "command line, 3 --strict met an error box, 128 + N ended by signal N\n"
+         "(unsaved work kept in TBLITE.SAV).\n";
+}
+
 bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& options, std::string& error) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -48,6 +92,10 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& opt
     std::string text;
     if (argument == "--headless") {
       options.headless = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--strict") {
+      options.strict = true;
     } else if (argument == "--version") {
       options.version = true;
     } else if (argument == "--keytest") {
@@ -82,6 +130,9 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& opt
       if (!value(options.screen_out)) return false;
     } else if (argument == "--cells-out") {
       if (!value(options.cells_out)) return false;
+    } else if (argument.starts_with("--")) {
+      error = "unknown option " + argument;
+      return false;
     } else {
       options.arguments.push_back(argument);
     }

@@ -11,14 +11,18 @@
 //   --keys-file FILE      the same from a file
 //   --screen-out FILE     the final screen, one line of 80 characters a row
 //   --cells-out FILE      every non-empty cell, one line each
+//   --strict              a headless run ends at the first error box
+//   --help, -h            the usage (Usage below), on standard output
 //   --version, --keytest
 //   --convert IN OUT      batch conversion (frame/convert_command.h), with
 //   --recalc, --page N    a recalculation, one page only
 //
-// "-" as FILE names standard output (standard input for --keys-file).
+// "-" as FILE names standard output (standard input for --keys-file). Any
+// other argument that starts with "--" is an error.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace frame {
@@ -30,6 +34,8 @@ struct RunOptions {
   std::string keys;  // key text, --keys and --keys-file in the order given
   std::string screen_out;
   std::string cells_out;
+  bool strict = false;
+  bool help = false;
   bool version = false;
   bool keytest = false;
   bool convert = false;
@@ -41,10 +47,14 @@ struct RunOptions {
   std::vector<std::string> arguments;
 };
 
-// Reads the arguments after the program name. False, with `error` set, when
-// a run switch lacks its value, --lines is not 25, 43 or 50, or a key file
-// cannot be read.
+// Reads the arguments after the program name. False, with `error` set to
+// one line, when a run switch lacks its value, --lines is not 25, 43 or 50,
+// a key file cannot be read, or an option is unknown.
 bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& options, std::string& error);
+
+// The usage text of --help: the options, the headless switches, the
+// environment variables and where the program's files are looked for.
+std::string_view Usage();
 
 // What one of the program's own arguments is.
 enum class ArgumentKind { kUserDirectory, kIgnoredSwitch, kFileName };

@@ -154,8 +154,13 @@ int main(int argc, char** argv) {
   frame::RunOptions options;
   std::string error;
   if (!frame::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::fprintf(stderr, "tblite: %s\n", error.c_str());
+    const std::string_view usage = frame::Usage();
+    std::fprintf(stderr, "tblite: %s\n%.*s", error.c_str(), static_cast<int>(usage.size()), usage.data());
     return 2;
+  }
+  if (options.help) {
+    std::fwrite(frame::Usage().data(), 1, frame::Usage().size(), stdout);
+    return 0;
   }
   if (options.version) {
     std::printf("tblite %s\n", TBLITE_VERSION);
