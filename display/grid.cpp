@@ -84,6 +84,29 @@ bool WorksheetGrid::InsideWindow(int column, int row) const {
          row <= LastVisibleRow();
 }
 
+bool WorksheetGrid::CellAtScreen(int screen_column, int screen_row, model::CellAddress& address) const {
+  const int grid_row = screen_row - kFirstGridRow;
+  if (grid_row < 0 || grid_row >= GridRows(Lines())) return false;
+  const TitleFrame titles = Titles();
+  const int title_rows = TitleHeight();
+  const int row = grid_row < title_rows ? titles.origin_row + grid_row : FirstRow() + grid_row - title_rows;
+  int offset = screen_column - kFirstCellColumn;
+  if (offset < 0 || row > model::kMaxCoordinate) return false;
+  // The title columns first, then the scrolling columns from the first one.
+  int column = titles.origin_column;
+  if (offset >= TitleWidth()) {
+    offset -= TitleWidth();
+    column = std::clamp(FirstColumn(), 0, model::kMaxCoordinate);
+    const int last = LastVisibleColumn();
+    while (column <= last && offset >= positions_.Width(column)) offset -= positions_.Width(column++);
+    if (column > last) return false;
+  } else {
+    while (column < model::kMaxCoordinate && offset >= positions_.Width(column)) offset -= positions_.Width(column++);
+  }
+  address = model::AddressInView(View(), column, row, page_);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Moving
 

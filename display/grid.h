@@ -93,6 +93,11 @@ class WorksheetGrid {
   // borders and rows again.
   bool GoToCell(model::CellAddress address);
 
+  // The cell shown at a screen position (1-based, titles included), on the
+  // page on screen; false outside the cells (borders, rows above and below,
+  // the unused right edge).
+  bool CellAtScreen(int screen_column, int screen_row, model::CellAddress& address) const;
+
   // Titles on: the rows and columns from the window's top-left cell up to
   // the current cell are frozen; titles off: nothing is.
   void ToggleTitles();

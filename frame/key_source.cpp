@@ -59,7 +59,7 @@ void KeySource::SetInsertMode(bool on) {
 
 bool KeySource::ReadKey(platform::KeyPair& key) {
   // A request to end the program ends the input, whatever keys wait.
-  if (platform::PendingEndSignal() != 0) return EndInput();
+  if (end_now_ || platform::PendingEndSignal() != 0) return EndInput();
   if (playback_ && count_ > 0) {
     key = queue_[index_ - 1];
     if (index_ >= count_) {
@@ -110,6 +110,12 @@ void KeySource::ActOn(platform::KeyPair key) {
   }
 }
 
+void KeySource::ReportRefusedCharacters() {
+  char32_t first = 0;
+  const int count = console_.TakeRefusedCharacters(first);
+  if (count > 0 && hooks_.refused_characters) hooks_.refused_characters(count, first);
+}
+
 void KeySource::WatchCtrl() {
   if (!key_bar_watch_ || !hooks_.draw_key_bar) return;
   const bool ctrl = (console_.ShiftState() & platform::kShiftCtrl) != 0;
@@ -136,8 +142,12 @@ bool KeySource::MouseMovement(const platform::MouseState& reference, platform::K
 }
 
 bool KeySource::MouseButtons(platform::KeyPair& key) {
+  // A click the console saw whole: its button and where it was pressed.
+  platform::MouseClick click;
+  if (console_.TakeMouseClick(click)) return ClickKey(click.button == 0 ? 1 : click.button == 2 ? 2 : 0, click, key);
   auto state_of = [](const platform::MouseState& m) { return (m.left ? 1 : 0) | (m.right ? 2 : 0); };
-  int largest = state_of(console_.Mouse());
+  const platform::MouseState pressed = console_.Mouse();
+  int largest = state_of(pressed);
   if (largest == 0) return false;
   // Wait until every button is up, keeping the largest state seen. A key
   // typed meanwhile, or the end of the input, ends the wait too: the
@@ -148,7 +158,17 @@ bool KeySource::MouseButtons(platform::KeyPair& key) {
     if (state == 0 || console_.KeyAvailable()) break;
     console_.WaitForInput(kWatchMilliseconds);
   }
-  key = mouse_table_.buttons[static_cast<std::size_t>(largest - 1)];
+  // The click just followed is not taken a second time.
+  while (console_.TakeMouseClick(click)) {
+  }
+  return ClickKey(largest, platform::MouseClick{0, pressed.column, pressed.row}, key);
+}
+
+// `buttons`: 1 left, 2 right, 3 both (the mouse table's order); 0 none.
+bool KeySource::ClickKey(int buttons, const platform::MouseClick& at, platform::KeyPair& key) {
+  if (buttons == 0) return false;
+  if (buttons == 1 && hooks_.left_click && hooks_.left_click(at.column, at.row)) return type_ahead_.Pop(key);
+  key = mouse_table_.buttons[static_cast<std::size_t>(buttons - 1)];
   return true;
 }
 
@@ -157,7 +177,9 @@ bool KeySource::WaitForKeyOrMouse(platform::KeyPair& key) {
   const platform::MouseState reference = console_.Mouse();
   for (;;) {
     WatchCtrl();
-    if (console_.KeyAvailable()) break;
+    const bool available = console_.KeyAvailable();
+    ReportRefusedCharacters();
+    if (available) break;
     if (reference.present) {
       if (MouseButtons(key)) return true;
       if (MouseMovement(reference, key)) return true;

@@ -37,6 +37,13 @@ class KeySource {
     // Called once, when the input ends for good, before anything reacts to
     // the end (a headless run keeps the screen as the keys left it).
     std::function<void()> input_ended;
+    // A left click at a screen position (1-based): true when it was taken
+    // as the keys it put in the pending queue (the pointer moved to a cell,
+    // a menu item chosen); false gives the mouse table's key.
+    std::function<bool(int column, int row)> left_click;
+    // Characters the console refused (no form in the character set): how
+    // many, and the first of them.
+    std::function<void(int count, char32_t first)> refused_characters;
   };
 
   KeySource(platform::Console& console, display::MouseTable& mouse_table);
@@ -78,6 +85,8 @@ class KeySource {
 
   // True once the input has ended for good: the run stops where it is.
   bool InputEnded() const { return input_ended_; }
+  // Ends the input now: every read from here on gives false.
+  void EndInputNow() { end_now_ = true; }
 
   // For long operations: true when the next key typed at the keyboard is
   // Esc (it is taken). Any other key joins the end of the pending keys, so
@@ -97,7 +106,9 @@ class KeySource {
   bool EndInput();  // notes the end of the input; false
   bool MouseMovement(const platform::MouseState& reference, platform::KeyPair& key) const;
   bool MouseButtons(platform::KeyPair& key);
+  bool ClickKey(int buttons, const platform::MouseClick& at, platform::KeyPair& key);
   void WatchCtrl();
+  void ReportRefusedCharacters();
   void ActOn(platform::KeyPair key);
 
   platform::Console& console_;
@@ -114,6 +125,7 @@ class KeySource {
   bool break_requested_ = false;
   bool key_bar_watch_ = false;
   bool input_ended_ = false;
+  bool end_now_ = false;
   bool ctrl_drawn_ = false;
   bool ctrl_known_ = false;  // the first check always draws
 };

@@ -94,6 +94,7 @@ class LineEditor {
   int cursor_ = 0;
   int first_visible_ = 0;
   bool first_key_ = true;
+  bool typed_at_end_ = false;  // the last key typed a character into the last place
   LineEditResult result_;
 };
 
@@ -119,6 +120,12 @@ void LineEditor::Draw() {
 void LineEditor::Type(std::uint8_t character) {
   const auto at = static_cast<std::size_t>(cursor_);
   const bool insert = hooks_.insert_mode && hooks_.insert_mode();
+  // Typing on at the end of a full field (a paste longer than the field)
+  // pushes the last character out (insert) or writes over the one typed
+  // last (overwrite): the user is told, so that nothing is lost unseen.
+  const bool last_filled = static_cast<unsigned char>(text_[static_cast<std::size_t>(max_ - 1)]) > ' ';
+  if (cursor_ == max_ - 1 && (insert ? last_filled : typed_at_end_) && hooks_.field_full) hooks_.field_full(max_);
+  typed_at_end_ = cursor_ == max_ - 1;
   if (insert) {
     text_.insert(at, 1, static_cast<char>(character));
     text_.resize(static_cast<std::size_t>(max_));  // a character pushed past the end is dropped
@@ -224,6 +231,7 @@ LineEditor::Turn LineEditor::Apply(platform::KeyPair key) {
     Type(key.code);
     return Turn::Continue;
   }
+  typed_at_end_ = false;
   if (key.extended) return ApplyExtended(key.code);
   switch (key.code) {
     case kBackspace:

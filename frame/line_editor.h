@@ -84,6 +84,9 @@ struct LineEditorHooks {
   // so far: appends the pointed block text (and the operator that ended it)
   // to `text`; false when cancelled.
   std::function<bool(platform::KeyPair first_key, std::string& text)> point;
+  // A character typed into a full field (of `max_length` characters) cost
+  // one already there: the last, pushed out or written over.
+  std::function<void(int max_length)> field_full;
   // The mouse table the editor sets while it runs; none leaves it alone.
   display::MouseTable* mouse_table = nullptr;
 };

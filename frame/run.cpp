@@ -2,22 +2,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "display/error_box.h"
 #include "display/grid.h"
 #include "formula/formula_text.h"
 #include "frame/help_viewer.h"
 #include "frame/locate_file.h"
 #include "frame/main_loop.h"
+#include "frame/modules/mouse_click.h"
 #include "frame/program.h"
 #include "frame/ready_screen.h"
 #include "frame/run_emergency.h"
 #include "frame/run_output.h"
 #include "frame/startup.h"
+#include "frame/status_note.h"
 #include "macro/key_names.h"
 #include "platform/screen_dump.h"
 #include "platform/signal_watch.h"
@@ -37,6 +42,13 @@ void SetClock(Program& program) {
 
 void InstallKeyHooks(Program& program) {
   KeySource::Hooks hooks;
+  hooks.refused_characters = [&program](int count, char32_t first) { NoteRefusedCharacters(program, count, first); };
+  hooks.left_click = [&program](int column, int row) {
+    std::vector<platform::KeyPair> keys;
+    if (!modules::LeftClickKeys(program.state, column, row, keys)) return false;
+    for (const platform::KeyPair key : keys) program.keys.Pending().PushBack(key);
+    return true;
+  };
   hooks.show_help = [&program] { ShowHelp(program); };
   hooks.draw_key_bar = [&program](bool ctrl) { WriteKeyBar(program, ctrl); };
   hooks.macro_running = [] { return false; };
@@ -50,6 +62,36 @@ std::string NamedAtStart(const std::string& name) {
   std::error_code ignored;
   const std::filesystem::path full = std::filesystem::absolute(name, ignored);
   return full.empty() ? name : full.string();
+}
+
+// The run under way, for the last line of defence below.
+Program* g_running = nullptr;
+
+// Any fatal ending (an exception nothing caught, memory that could not be
+// had where no failure path exists) gives the terminal back first, then
+// keeps the unsaved work when it still can.
+[[noreturn]] void EndFatally() {
+  platform::TerminalConsole::RestoreAfterFatalError();
+  bool out_of_memory = false;
+  if (const std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    } catch (...) {
+    }
+  }
+  std::fputs(out_of_memory ? "tblite: Not Enough Memory\n" : "tblite: ended by an internal error\n", stderr);
+  if (g_running != nullptr) {
+    Program* program = g_running;
+    g_running = nullptr;
+    try {
+      std::string path;
+      if (KeepUnsavedWork(*program, path)) std::fprintf(stderr, "tblite: unsaved work kept in %s\n", path.c_str());
+    } catch (...) {
+    }
+  }
+  std::_Exit(kFatalEndingStatus);
 }
 
 // Long operations (block walks, recalculation) stop as they go once the
@@ -74,11 +116,29 @@ int EndOnSignal(Program& program, int signal_number, std::string& end_note) {
   return 128 + signal_number;
 }
 
+// --strict: the first error box ends the run; its text goes to standard
+// error once the run is over.
+void EndAtFirstErrorBox(Program& program, std::string& box_text) {
+  program.state.error_box.SetShownHook([&program, &box_text](const display::ErrorMessage& message) {
+    if (!box_text.empty()) return;
+    box_text = "tblite: " + message.title;
+    for (const std::string& line : message.lines) {
+      const std::size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos) box_text += "\n  " + line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    }
+    program.keys.EndInputNow();
+  });
+}
+
 int Run(platform::Console& console, const RunOptions& options, const std::vector<platform::KeyPair>& type_ahead,
         std::string& fatal_message, std::string& end_note) {
   const std::string screen_out = NamedAtStart(options.screen_out);
   const std::string cells_out = NamedAtStart(options.cells_out);
   Program program(console);
+  g_running = &program;
+  struct Forget {
+    ~Forget() { g_running = nullptr; }
+  } forget;
   program.keys.TypeAhead(type_ahead);
   InstallKeyHooks(program);
   // The screen as the keys left it: at the ready state, in an entry, a
@@ -94,6 +154,8 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
   }
   SetClock(program);
   InstallInterruptChecks(program);
+  std::string box_text;
+  if (options.headless && options.strict) EndAtFirstErrorBox(program, box_text);
   StartUpOptions start;
   start.places = ProcessSearchPlaces();
   start.keep_lines = options.headless && options.lines_given;
@@ -110,6 +172,10 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
   }
 
   int code = program.state.exit_code;
+  if (!box_text.empty()) {
+    std::fprintf(stderr, "%s\n", box_text.c_str());
+    code = kStrictErrorBoxStatus;
+  }
   if (options.headless) {
     // A run that ends by itself (quit) before its keys are used up shows
     // its last screen.
@@ -135,6 +201,7 @@ int RunSpreadsheet(const RunOptions& options) {
   std::string end_note;
   int code = 0;
   platform::WatchSignals();
+  std::set_terminate(EndFatally);
   if (options.headless) {
     platform::VirtualConsole console(options.lines);
     console.AddKeys(macro::TextToKeys(options.keys));

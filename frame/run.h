@@ -11,6 +11,12 @@ namespace frame {
 // entry: an ISO date and time such as 2026-12-22T12:00:00.
 inline constexpr const char* kClockVariable = "TBLITE_NOW";
 
+// The exit status of a --strict headless run that met an error box.
+inline constexpr int kStrictErrorBoxStatus = 3;
+
+// The exit status after a fatal error, as for an abort.
+inline constexpr int kFatalEndingStatus = 134;
+
 // Returns the process exit code.
 int RunSpreadsheet(const RunOptions& options);
 

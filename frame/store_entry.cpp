@@ -8,6 +8,7 @@
 #include "frame/line_editor.h"
 #include "frame/pointer_movement.h"
 #include "frame/prompts.h"
+#include "frame/status_note.h"
 #include "model/cell_record.h"
 
 namespace frame {
@@ -39,7 +40,10 @@ LineEditResult EditEntryLine(Program& program, std::string_view text, int cursor
   LineEditRequest request = ContentsRowRequest(program, {}, text, kEntryLength, kEntryFieldWidth);
   request.cursor = cursor;
   request.options = options;
-  return EditLine(program.Screen(), request, PromptEditorHooks(program));
+  LineEditorHooks hooks = PromptEditorHooks(program);
+  // A paste longer than an entry is cut; the status line says so.
+  hooks.field_full = [&program](int max_length) { NoteFullField(program, max_length); };
+  return EditLine(program.Screen(), request, hooks);
 }
 
 int StoreEntryText(Program& program, model::CellAddress address, std::string_view text) {

@@ -39,6 +39,13 @@ struct MouseState {
   friend bool operator==(const MouseState&, const MouseState&) = default;
 };
 
+// A press and release of one button, seen whole by the back end.
+struct MouseClick {
+  int button = 0;  // 0 left, 1 middle, 2 right
+  int column = 1;  // 1-based screen position of the press
+  int row = 1;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -62,6 +69,20 @@ class Console {
   virtual bool ReadKey(KeyPair& key) = 0;
   virtual std::uint8_t ShiftState() = 0;
   virtual MouseState Mouse() = 0;
+  // The oldest click not yet taken; false when none waits. A click can be
+  // over before the state is looked at (both reports in one read), so the
+  // back ends that see clicks whole keep them; the others give none.
+  virtual bool TakeMouseClick(MouseClick& click) {
+    (void)click;
+    return false;
+  }
+  // Characters typed or pasted that the screen's character set has no form
+  // for are refused, not read as keys: how many since the last call, and
+  // the first of them (`first`).
+  virtual int TakeRefusedCharacters(char32_t& first) {
+    first = 0;
+    return 0;
+  }
   virtual void Beep() = 0;
   // Switches between 25 and 43/50 lines; false when the device cannot.
   virtual bool SetLines(int lines) = 0;

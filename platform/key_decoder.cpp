@@ -339,7 +339,11 @@ DecodedInput DecodeCharacter(std::string_view s, bool complete) {
       break;
   }
   std::uint8_t byte = 0;
-  if (!TypedUnicodeToCp437(code_point, byte)) return MakeNothing(position);
+  if (!TypedUnicodeToCp437(code_point, byte)) {
+    DecodedInput refused = MakeNothing(position);
+    refused.refused = code_point;
+    return refused;
+  }
   return MakeKey(position, KeyPair{byte, false});
 }
 

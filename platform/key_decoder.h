@@ -41,6 +41,9 @@ struct DecodedInput {
   KeyPair key;
   std::uint8_t shift = 0;  // the ShiftBits that the bytes say were held
   MouseReport mouse;
+  // Nothing: the character typed when it is one that code page 437 has no
+  // form for (so that it can be refused aloud), else 0.
+  char32_t refused = 0;
 };
 
 // Decodes the first key or report in `bytes`. `complete` says that no more

@@ -8,6 +8,7 @@
 #include <linux/tiocl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/scan_codes.h"
 #include "platform/signal_watch.h"
 
 namespace platform {
@@ -32,7 +34,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDefaultEscDelayMs = 100;  // ESCDELAY in the environment overrides it
+constexpr int kDefaultEscDelayMs = 100;
+// Whole clicks kept for the key source; more are dropped.
+constexpr std::size_t kClicksKept = 16;
+// Bytes taken from the terminal at one read.
+constexpr std::size_t kReadSize = 64 * 1024;
+// While keys typed ahead wait, the screen is sent at most this often: each
+// key of a long paste would otherwise draw the screen once.
+constexpr auto kTypeAheadPresentInterval = std::chrono::milliseconds(40);  // ESCDELAY in the environment overrides it
 // Without a live shift state, a key's modifiers count as held this long.
 constexpr auto kDerivedShiftHold = std::chrono::milliseconds(400);
 
@@ -50,6 +59,22 @@ constexpr std::array<short, 8> kTerminalColour = {COLOR_BLACK, COLOR_BLUE,    CO
 // One terminal console at a time: there is one terminal.
 bool g_open = false;
 
+// What a fatal ending needs to give the terminal back without ncurses and
+// without memory: the terminal's modes before the console took it over, and
+// the bytes that end mouse reporting, reset the colours, show the cursor and
+// leave the alternate screen.
+struct termios g_saved_modes {};
+bool g_modes_saved = false;
+std::array<char, 256> g_restore_bytes{};
+std::size_t g_restore_length = 0;
+
+void AppendRestoreBytes(std::string_view bytes) {
+  const std::size_t room = g_restore_bytes.size() - g_restore_length;
+  const std::size_t n = std::min(room, bytes.size());
+  std::memcpy(g_restore_bytes.data() + g_restore_length, bytes.data(), n);
+  g_restore_length += n;
+}
+
 void WriteRaw(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
@@ -64,6 +89,15 @@ std::string Capability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
   return value;
+}
+
+// TBLITE_MOUSE=off (or 0, no) leaves mouse reporting off, so that the
+// terminal's own text selection works.
+bool MouseSwitchedOff() {
+  const char* text = std::getenv("TBLITE_MOUSE");
+  if (text == nullptr) return false;
+  const std::string_view value = text;
+  return value == "off" || value == "0" || value == "no";
 }
 
 int EscDelayFromEnvironment() {
@@ -120,6 +154,8 @@ struct TerminalConsole::State {
   int next_pair = 1;
 
   std::string pending;  // bytes read, not yet decoded
+  bool present_deferred = false;  // a Present skipped while keys waited
+  Clock::time_point last_present{};
   Clock::time_point last_byte{};
   std::deque<KeyPair> keys;
   bool input_ended = false;
@@ -127,6 +163,12 @@ struct TerminalConsole::State {
 
   bool mouse_on = false;
   MouseState mouse;
+  MouseClick press;  // the last press, while its button is held
+  bool press_held = false;
+  std::deque<MouseClick> clicks;  // whole clicks not yet taken
+
+  int refused = 0;  // characters refused since the key source last asked
+  char32_t first_refused = 0;
 
   bool live_shift = false;
   std::uint8_t derived_shift = 0;
@@ -214,6 +256,7 @@ struct TerminalConsole::State {
               " lines;",
           "it has " + std::to_string(columns) + " columns and " + std::to_string(rows) + " lines.",
           "Make the window larger to go on.",
+          "Keys typed until then are ignored.",
       };
       int row = 0;
       for (const std::string& line : lines) {
@@ -273,6 +316,11 @@ struct TerminalConsole::State {
   }
 
   void DeliverKey(KeyPair key, std::uint8_t shift) {
+    // Keys typed while the screen cannot be seen would act blind.
+    if (showing_message) {
+      beep();
+      return;
+    }
     std::uint8_t held = 0;
     if (live_shift && ReadLinuxShiftState(held)) {
       if (shift == 0) key = WithHeldModifiers(key, held);
@@ -285,7 +333,11 @@ struct TerminalConsole::State {
   }
 
   void DeliverMouse(const MouseReport& report) {
-    if (report.wheel) return;
+    // A wheel step is a step up or down, as the cursor keys give it.
+    if (report.wheel) {
+      if (report.pressed && report.button <= 1) keys.push_back(KeyPair{report.button == 0 ? scan::kUp : scan::kDown, true});
+      return;
+    }
     mouse.column = report.column;
     mouse.row = report.row;
     if (report.motion) return;
@@ -294,6 +346,13 @@ struct TerminalConsole::State {
       return;
     }
     bool& button = report.button == 0 ? mouse.left : report.button == 1 ? mouse.middle : mouse.right;
+    if (report.pressed) {
+      press = MouseClick{report.button, report.column, report.row};
+      press_held = true;
+    } else if (press_held && press.button == report.button && clicks.size() < kClicksKept) {
+      clicks.push_back(press);
+      press_held = false;
+    }
     button = report.pressed;
   }
 
@@ -301,14 +360,22 @@ struct TerminalConsole::State {
   bool DecodePending() {
     bool happened = false;
     const bool complete = input_ended || EscWaitLeft() == 0;
-    while (!pending.empty()) {
-      const DecodedInput in = DecodeInput(pending, complete);
+    // One pass over what was read, erased once at the end: a paste of a
+    // megabyte is read in bulk, not shifted down a key at a time.
+    std::size_t used = 0;
+    while (used < pending.size()) {
+      const DecodedInput in = DecodeInput(std::string_view(pending).substr(used), complete);
       if (in.kind == InputKind::NeedMore) break;
-      pending.erase(0, std::max<std::size_t>(in.length, 1));
+      used += std::max<std::size_t>(in.length, 1);
       if (in.kind == InputKind::Key) DeliverKey(in.key, in.shift);
       if (in.kind == InputKind::Mouse) DeliverMouse(in.mouse);
+      if (in.kind == InputKind::Nothing && in.refused != 0 && !showing_message) {
+        if (refused++ == 0) first_refused = in.refused;
+        happened = true;
+      }
       happened |= in.kind == InputKind::Key || in.kind == InputKind::Mouse;
     }
+    pending.erase(0, used);
     return happened;
   }
 
@@ -326,7 +393,7 @@ struct TerminalConsole::State {
       happened = true;
     }
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-      char buffer[512];
+      char buffer[kReadSize];
       const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
       if (n > 0) {
         pending.append(buffer, static_cast<std::size_t>(n));
@@ -357,6 +424,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(int lines) {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   // Our handlers go in first, so that ncurses leaves SIGWINCH to us.
   if (!WatchSignals()) return nullptr;
+  g_modes_saved = tcgetattr(STDIN_FILENO, &g_saved_modes) == 0;
   auto state = std::make_unique<State>(lines);
   state->screen = newterm(nullptr, stdout, stdin);
   if (state->screen == nullptr) return nullptr;
@@ -375,7 +443,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(int lines) {
       state->pair_of[static_cast<std::size_t>(COLOR_WHITE * 16 + COLOR_BLACK)] = 1;
   }
   state->can_blink = !Capability("blink").empty();
-  state->mouse_on = !Capability("kmous").empty();
+  state->mouse_on = !Capability("kmous").empty() && !MouseSwitchedOff();
   state->cursor_style = Capability("Ss");
   state->cursor_style_reset = Capability("Se");
   state->mouse.present = state->mouse_on;
@@ -385,6 +453,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(int lines) {
   refresh();  // the terminal's set-up goes out first: what is sent before it is lost
   state->Present();
   state->MouseReporting(true);
+  g_restore_length = 0;
+  if (state->mouse_on) AppendRestoreBytes(kMouseOff);
+  for (const char* name : {"sgr0", "cnorm", "rmcup"}) AppendRestoreBytes(Capability(name));
+  if (!state->cursor_style_reset.empty()) AppendRestoreBytes(state->cursor_style_reset);
   return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(state)));
 }
 
@@ -396,11 +468,33 @@ TerminalConsole::~TerminalConsole() {
   endwin();
   delscreen(state_->screen);
   g_open = false;
+  g_restore_length = 0;
+}
+
+void TerminalConsole::RestoreAfterFatalError() {
+  if (!g_open) return;
+  WriteRaw(std::string_view(g_restore_bytes.data(), g_restore_length));
+  WriteRaw("\r\n");
+  if (g_modes_saved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_modes);
+  g_open = false;
 }
 
 ScreenGrid& TerminalConsole::Grid() { return state_->grid; }
 
-void TerminalConsole::Present() { state_->Present(); }
+void TerminalConsole::Present() {
+  const auto now = Clock::now();
+  if (!state_->keys.empty() && now - state_->last_present < kTypeAheadPresentInterval) {
+    state_->present_deferred = true;
+    return;
+  }
+  state_->present_deferred = false;
+  state_->last_present = now;
+  state_->Present();
+}
+
+void TerminalConsole::PresentDeferred() {
+  if (state_->present_deferred) Present();
+}
 
 bool TerminalConsole::KeyAvailable() {
   if (state_->keys.empty() && !state_->input_ended) state_->Pump(0);
@@ -414,6 +508,7 @@ bool TerminalConsole::WaitForInput(int milliseconds) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     int wait = static_cast<int>(std::max<long long>(left, 0));
     if (!state_->pending.empty()) wait = std::min(wait, state_->EscWaitLeft());
+    PresentDeferred();
     if (state_->Pump(wait) || state_->input_ended) return true;
     if (Clock::now() >= deadline) return !state_->keys.empty();
   }
@@ -431,6 +526,7 @@ bool TerminalConsole::ReadKey(KeyPair& key) {
       if (state_->keys.empty()) return false;
       continue;
     }
+    PresentDeferred();
     state_->Pump(state_->pending.empty() ? -1 : state_->EscWaitLeft());
   }
 }
@@ -447,6 +543,22 @@ std::uint8_t TerminalConsole::ShiftState() {
 MouseState TerminalConsole::Mouse() {
   if (state_->keys.empty()) state_->Pump(0);
   return state_->mouse;
+}
+
+bool TerminalConsole::TakeMouseClick(MouseClick& click) {
+  if (state_->clicks.empty()) state_->Pump(0);
+  if (state_->clicks.empty()) return false;
+  click = state_->clicks.front();
+  state_->clicks.pop_front();
+  return true;
+}
+
+int TerminalConsole::TakeRefusedCharacters(char32_t& first) {
+  first = state_->first_refused;
+  const int count = state_->refused;
+  state_->refused = 0;
+  state_->first_refused = 0;
+  return count;
 }
 
 void TerminalConsole::Beep() { beep(); }

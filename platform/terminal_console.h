@@ -34,6 +34,8 @@ class TerminalConsole : public Console {
   // for a moment after it arrived. The Insert bit follows the Ins key.
   std::uint8_t ShiftState() override;
   MouseState Mouse() override;
+  bool TakeMouseClick(MouseClick& click) override;
+  int TakeRefusedCharacters(char32_t& first) override;
   void Beep() override;
   bool SetLines(int lines) override;
 
@@ -42,6 +44,11 @@ class TerminalConsole : public Console {
   void Suspend();
   void Resume();
 
+  // For an ending that cannot run the destructor (a fatal error): gives
+  // the terminal back as it was, without ncurses and without allocating.
+  // Nothing when no terminal console is open.
+  static void RestoreAfterFatalError();
+
   // True when the shift state comes from the terminal itself.
   bool LiveShiftState() const;
 
@@ -49,6 +56,7 @@ class TerminalConsole : public Console {
 
  private:
   explicit TerminalConsole(std::unique_ptr<State> state);
+  void PresentDeferred();  // sends a screen that Present held back
   std::unique_ptr<State> state_;
 };
 

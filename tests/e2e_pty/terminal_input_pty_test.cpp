@@ -59,6 +59,109 @@ TEST(TerminalInput, ClosingTheTerminalEndsTheProgramEvenWithAButtonHeld) {
   EXPECT_TRUE(session.WaitForExit(5000));
 }
 
+// An SGR mouse report of the left button (press and release) or of a wheel
+// step at a screen position.
+std::string Click(int column, int row) {
+  const std::string at = std::to_string(column) + ";" + std::to_string(row);
+  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+std::string WheelDown(int column, int row) {
+  return "\x1b[<65;" + std::to_string(column) + ";" + std::to_string(row) + "M";
+}
+
+bool StatusStartsWith(ptyharness::PtySession& session, const std::string& text) {
+  return session.WaitUntil([&] { return session.ScreenLines()[0].rfind(text, 0) == 0; });
+}
+
+// A click on a cell moves the pointer there, the wheel moves it by rows, a
+// click on a menu item chooses it.
+TEST(TerminalMouse, ClicksMoveThePointerAndChooseMenuItemsAndTheWheelScrolls) {
+  const terminal::PrivateUserDirectory user("mouse_clicks");
+  ptyharness::PtySession session;
+  StartReady(session, user);
+  EXPECT_EQ(session.MouseMode(), 3);
+  // Screen column 22 lies in column C (the row border is 3 wide, columns 9);
+  // screen row 8 shows row 4.
+  session.Send(Click(22, 8));
+  EXPECT_TRUE(StatusStartsWith(session, "[Front] C4;1")) << session.ScreenText();
+  session.Send(WheelDown(22, 8) + WheelDown(22, 8));
+  EXPECT_TRUE(StatusStartsWith(session, "[Front] C6;1")) << session.ScreenText();
+
+  session.Send("/");
+  ASSERT_TRUE(session.WaitForText("Cell  Block  Tierbook  File")) << session.ScreenText();
+  const int file_column = static_cast<int>(session.ScreenLines()[1].find("File")) + 2;
+  SendApart(session, {Click(file_column, 2)});
+  EXPECT_TRUE(session.WaitForText("Retrieve")) << session.ScreenText();
+}
+
+TEST(TerminalMouse, AnEnvironmentVariableLeavesTheMouseToTheTerminal) {
+  const terminal::PrivateUserDirectory user("mouse_off");
+  ptyharness::PtyOptions options = terminal::ClockFixedOptions();
+  options.environment.emplace_back("TBLITE_MOUSE", "off");
+  ptyharness::PtySession session;
+  StartReady(session, user, options);
+  EXPECT_EQ(session.MouseMode(), 0);
+}
+
+// While the window is too small to show the screen, keys are not carried
+// out blind: they are refused with a beep.
+TEST(TerminalInput, KeysTypedWhileTheTerminalIsTooSmallAreRefused) {
+  const terminal::PrivateUserDirectory user("too_small");
+  ptyharness::PtySession session;
+  StartReady(session, user);
+  session.Resize(60, 20);
+  ASSERT_TRUE(session.WaitForText("The terminal is too small.")) << session.ScreenText();
+  const int bells = session.Bells();
+  session.Send("abc\r");
+  EXPECT_TRUE(session.WaitUntil([&] { return session.Bells() >= bells + 4; })) << session.Bells();
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitForText("1=Help 2=Edit")) << session.ScreenText();
+  EXPECT_TRUE(StatusStartsWith(session, "[Front] A1;1: (W9) BLANK")) << session.ScreenText();
+  session.Send("7\r");
+  EXPECT_TRUE(session.WaitForText("A1;1: (W9) NUMBER")) << session.ScreenText();
+}
+
+// A megabyte pasted into an entry: what fits is kept, the rest is refused
+// with a note, and the program is ready for keys again once it is read.
+TEST(TerminalInput, AHugePasteFillsTheEntryAndSaysTheRestWasNotTyped) {
+  const terminal::PrivateUserDirectory user("huge_paste");
+  ptyharness::PtySession session;
+  StartReady(session, user);
+  ASSERT_TRUE(session.Send(std::string(1 << 20, 'x') + "\r"));
+  EXPECT_TRUE(session.WaitForText("Entry cut: the field holds 240 characters at most", 60000))
+      << session.ScreenText();
+  EXPECT_TRUE(session.WaitUntil([&] { return session.ScreenLines()[2] == "'" + std::string(79, 'x'); }))
+      << session.ScreenText();
+}
+
+// Characters with no form in the screen's character set are refused aloud:
+// a beep and a note naming them; the others are typed as they come.
+struct RefusedCase {
+  const char* typed;
+  const char* stored;  // the start of screen row 5, column A
+  const char* note;
+};
+
+class RefusedCharacters : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedCharacters, AreNamedOnTheStatusLineWithABeep) {
+  const terminal::PrivateUserDirectory user("refused");
+  ptyharness::PtySession session;
+  StartReady(session, user);
+  const int bells = session.Bells();
+  session.Send(std::string(GetParam().typed) + "\r");
+  EXPECT_TRUE(session.WaitForText(GetParam().note)) << session.ScreenText();
+  EXPECT_TRUE(session.WaitUntil([&] { return session.ScreenLines()[4].rfind(GetParam().stored, 0) == 0; }))
+      << session.ScreenText();
+  EXPECT_GT(session.Bells(), bells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, RefusedCharacters,
+    testing::Values(RefusedCase{"Caf\xc3\xa9 5\xe2\x82\xac ok", "  1Caf\xc3\xa9 5 ok", "Not typed: U+20AC is not in the character set"},
+                    RefusedCase{"x\xf0\x9f\x8e\x89\xe6\x97\xa5y", "  1xy",
+                                "Not typed: 2 characters not in the character set, the first U+1F389"}));
+
 // ---- Requests to end from outside ----------------------------------------
 
 namespace fs = std::filesystem;
