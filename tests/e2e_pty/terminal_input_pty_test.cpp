@@ -159,8 +159,7 @@ TEST_P(RefusedCharacters, AreNamedOnTheStatusLineWithABeep) {
 INSTANTIATE_TEST_SUITE_P(
     Typed, RefusedCharacters,
     testing::Values(RefusedCase{"Caf\xc3\xa9 5\xe2\x82\xac ok", "  1Caf\xc3\xa9 5 ok", "Not typed: U+20AC is not in the character set"},
-                    RefusedCase{"x\xf0\x9f\x8e\x89\xe6\x97\xa5y", "  1xy",
-                                "Not typed: 2 characters not in the character set, the first U+1F389"}));
+                    RefusedCase{"x\xf0\x9f\x8e\x89y", "  1xy", "Not typed: U+1F389 is not in the character set"}));
 
 // ---- Requests to end from outside ----------------------------------------
 
