@@ -19,6 +19,8 @@ namespace {
 constexpr std::string_view kCreatePrompt = "Name to create";
 constexpr std::string_view kDeletePrompt = "Name to delete";
 constexpr int kNameLength = static_cast<int>(model::kRangeNameLength);
+// A new name that begins with a cell address.
+constexpr int kNameIsAddressError = 55;
 
 enum NameItem : std::uint8_t { kCreate = 0, kDelete = 1, kDeleteAll = 2, kShowList = 3 };
 
@@ -36,6 +38,13 @@ bool NameCommand(Program& program, bool create) {
   std::string answer;
   if (StringPrompt(program, create ? kCreatePrompt : kDeletePrompt, "", kNameLength, answer)) return true;
   std::string name = model::UpperName(answer);
+  // Refused like a cancel: nothing changes and the menu stays for another
+  // name. An existing name of that kind (from an older file) may still be
+  // edited or deleted.
+  if (create && model::BeginsWithAddress(name) && program.Worksheet().names.Find(name) == nullptr) {
+    program.state.ReportError(kNameIsAddressError);
+    return true;
+  }
   if (!create && name.empty()) {
     // A cancelled list leaves the name empty, which deletes nothing.
     if (NameList(program, name)) name.clear();

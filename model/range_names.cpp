@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/address_text.h"
+
 namespace model {
 
 namespace {
@@ -96,6 +98,11 @@ const RangeName* RangeNames::MatchAtStart(std::string_view text) const {
     if (!r->name.empty() && StartsWithUpper(text, r->name)) match = r;
   }
   return match;
+}
+
+bool BeginsWithAddress(std::string_view name) {
+  AddressReading reading;
+  return ReadAddress(name, View::Front, CellAddress{}, reading);
 }
 
 }  // namespace model

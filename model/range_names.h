@@ -77,6 +77,12 @@ class RangeNames {
   int selected_ = 0;
 };
 
+// True when the start of `name` reads as a cell address ("A1", "B3;2",
+// "Q1X"): a formula would take that for the cell, so the commands that
+// make names refuse such a new name (DefineRangeName itself does not
+// check: names read from files stay as they were).
+bool BeginsWithAddress(std::string_view name);
+
 // Upper-cases a to z (and only those), as the name commands do.
 std::string UpperName(std::string_view name);
 

@@ -47,6 +47,11 @@ const KeyRun kNameRuns[] = {
     // Esc at the name or at its block: no name, the menu stays open.
     {"name_create_esc_at_name", "/bncX<Esc>", "", true, false},
     {"name_create_esc_at_block", "/bncX<Enter><Esc>", "", true, false},
+    // A new name that begins with a cell address is refused with error 55;
+    // after Esc the menu stays for another name, and no name was made.
+    {"name_that_is_an_address_refused", "/bncB3;2<Enter>", "", true, false},
+    {"name_beginning_with_an_address_refused", "/bncq1x<Enter><Esc>", "", true, false},
+    {"name_refused_then_another", "/bncA1<Enter><Esc>cQ_1<Enter><Enter>/bnl", "", true, false},
     // ---- deleting ----
     {"name_delete", "/bncA<Enter><Enter>/bncB<Enter><Enter>/bnda<Enter>/bnl", "", true, false},
     // A name that does not exist: nothing changes, nothing is reported.

@@ -97,6 +97,17 @@ TEST(RangeNames, EmptyNameIsRefused) {
   EXPECT_EQ(names.Count(), 0u);
 }
 
+TEST(RangeNames, NamesThatBeginWithAnAddress) {
+  struct Case {
+    const char* name;
+    bool address;
+  };
+  const Case cases[] = {{"A1", true},     {"b3;2", true},  {"$A$1", true},  {"Q1X", true},  {"SR512", true},
+                        {"A1;X", false},  {"SS1", false},  {"Q_1", false},  {"TOTAL", false}, {"A", false},
+                        {"1A", false},    {"A!", false}};
+  for (const Case& c : cases) EXPECT_EQ(BeginsWithAddress(c.name), c.address) << c.name;
+}
+
 TEST(RangeNames, TwoListsAndTheSelector) {
   RangeNames names;
   names.DefineRangeName("FIRST", true, kA, kB);
