@@ -53,6 +53,21 @@ int StoreEntryText(Program& program, model::CellAddress address, std::string_vie
   return CompileAndStore(program, address, trimmed, program.state.worksheet.cells.FindCell(address), true);
 }
 
+bool LooksLikeNumber(std::string_view text) {
+  bool digit = false;
+  bool sign = false;  // a character that keeps the entry a label
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == ',' || c == '$' || c == '%' || c == '(' || c == ')') {
+      sign = true;
+    } else if (c != '.' && c != '-' && c != '+' && c != ' ') {
+      return false;
+    }
+  }
+  return digit && sign;
+}
+
 bool StoreEntry(Program& program, model::CellAddress address, std::string_view text, platform::KeyPair end_key) {
   std::string entry(text);
   bool stored = false;
@@ -62,6 +77,8 @@ bool StoreEntry(Program& program, model::CellAddress address, std::string_view t
     const int error = StoreEntryText(program, address, entry);
     if (error == 0) {
       stored = true;
+      const bool label = model::RecordKind(program.state.worksheet.cells.FindCell(address)) == model::CellKind::Text;
+      if (label && LooksLikeNumber(entry)) program.state.status_note = kLabelNotNumberNote;
       break;
     }
     const LineEditResult edit = EditEntryLine(program, entry, error, kEditFormulaPointing);

@@ -11,6 +11,7 @@
 
 #include "frame/line_editor.h"
 #include "frame/program.h"
+#include "frame/ready_screen.h"
 #include "model/cell_types.h"
 #include "platform/console.h"
 
@@ -33,10 +34,22 @@ int StoreEntryText(Program& program, model::CellAddress address, std::string_vie
 // Store entry: as StoreEntryText, but a formula that does not compile opens
 // the entry editor again on the contents line with the cursor at the failing
 // character, until it compiles or the editor is cancelled (the cell then
-// keeps its contents). Afterwards the pointer moves by the key that ended
-// the last edit: an arrow one step, Enter only in Enter-move mode. Returns
-// true when a record was stored.
+// keeps its contents). An entry that LooksLikeNumber but became a label
+// leaves kLabelNotNumberNote on the status line. Afterwards the pointer
+// moves by the key that ended the last edit: an arrow one step, Enter only
+// in Enter-move mode. Returns true when a record was stored.
 bool StoreEntry(Program& program, model::CellAddress address, std::string_view text, platform::KeyPair end_key);
+
+// True for an entry that reads like a number to a person but holds the
+// thousands separator, a currency sign, a percent sign or parentheses
+// ("1,200", "$12", "12%", "(12)"): the cell entry keeps such text as a
+// label, which a sum then passes over.
+bool LooksLikeNumber(std::string_view text);
+
+// The status-line note after such an entry was stored as a label; it ends
+// before the indicators.
+inline constexpr std::string_view kLabelNotNumberNote = "Kept as a label, not a number: type digits and pick a format";
+static_assert(kLabelNotNumberNote.size() < kCalcColumn);
 
 // Stores without any prompt, evaluation or pointer move: the format byte,
 // setup index and decimals come from `header` (a cell record), or from the

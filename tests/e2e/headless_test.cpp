@@ -36,6 +36,11 @@ const KeyRun kRuns[] = {
     {"formula_error", "=1+<Enter><End>2<Enter>", "", true, true},
     {"edit_key", "5<Enter><F2><Del>7<Enter>", "", true, true},
     {"cancel_entry", "abc<Esc>", "", true, true},
+    // An entry that reads like a number but is kept as a label says so on
+    // the status line for one turn; a plain number or label says nothing.
+    {"number_like_label_hint", "1,200<Enter>", "", true, true},
+    {"number_like_label_hint_gone", "$12<Enter><Down>", "", true, false},
+    {"plain_label_no_hint", "'1,200<Enter>", "", true, false},
     {"keys_end_in_an_entry", "12<Right>ab", "", true, false},
     {"enter_move", "<^F9><Down><Enter><Enter>x<Enter>", "", true, true},
     {"mark", "<Right><Down><^F4><Home><^F5>m<Enter>", "", false, true},

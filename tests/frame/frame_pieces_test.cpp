@@ -12,6 +12,7 @@
 #include "frame/locate_file.h"
 #include "frame/pointer_movement.h"
 #include "frame/run_output.h"
+#include "frame/store_entry.h"
 
 namespace {
 
@@ -115,6 +116,17 @@ TEST(CommandLine, BadRunSwitchesAreRefused) {
 
 // ---------------------------------------------------------------------------
 // The fixed clock.
+
+TEST(LooksLikeNumber, SignsThatKeepAnEntryALabel) {
+  struct Case {
+    const char* text;
+    bool number_like;
+  };
+  const Case cases[] = {{"1,200", true}, {"$12", true},    {"12%", true},   {"(12)", true},  {"-$1,200.50", true},
+                        {"1200", false}, {"12.5", false},  {"-3", false},   {"$", false},    {"12 apples", false},
+                        {"'1,200", false}, {"A1,2", false}, {"=1+2", false}, {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(frame::LooksLikeNumber(c.text), c.number_like) << c.text;
+}
 
 TEST(IsoDateTime, ReadsDatesAndTimes) {
   formula::DateTime when;
