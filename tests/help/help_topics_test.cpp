@@ -19,7 +19,7 @@ const std::string kHelpFile = std::string(TBLITE_BIN_DIR) + "/" + std::string(ui
 
 // The topics the frame sets itself: the ready state, its function keys, the
 // prompts and pickers, and the commands of the dispatcher's table that name
-// a topic; the macro recording dialog.
+// a topic.
 struct FrameTopic {
   std::uint16_t topic;
   const char* where;
@@ -45,7 +45,6 @@ const FrameTopic kFrameTopics[] = {
     {72, "export"},
     {73, "combine"},
     {74, "print borders"},
-    {76, "macro recording"},
     {83, "Ctrl-F1 description, Ctrl-F6 files"},
     {frame::kSearchHelpTopic, "F6 search and replace"},
 };
