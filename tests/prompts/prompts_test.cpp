@@ -91,6 +91,7 @@ struct NumberCase {
   bool escape_at_end;
   bool cancelled;
   long number;
+  int refused;  // answers refused, each with a beep
 };
 
 class NumberPromptTest : public PromptTest, public ::testing::WithParamInterface<NumberCase> {};
@@ -103,16 +104,24 @@ TEST_P(NumberPromptTest, RepeatsUntilAWholeNumberInRangeOrEsc) {
   EXPECT_EQ(frame::NumberPrompt(program, "How many", 7, 1, 512, number), c.cancelled) << c.name;
   EXPECT_EQ(number, c.number) << c.name;
   EXPECT_EQ(console.KeysLeft(), 0u) << c.name;
+  EXPECT_EQ(console.Beeps(), c.refused) << c.name;
 }
 
 const NumberCase kNumberCases[] = {
-    {"the default with Enter", {""}, false, false, 7},
-    {"a typed number", {"12"}, false, false, 12},
-    {"blanks around it", {" 512 "}, false, false, 512},
-    {"out of range, then valid", {"513", "0", "3"}, false, false, 3},
-    {"not a number, then valid", {"1x", "-", "4"}, false, false, 4},
-    {"Esc gives the default", {"99999"}, true, true, 7},
+    {"the default with Enter", {""}, false, false, 7, 0},
+    {"a typed number", {"12"}, false, false, 12, 0},
+    {"blanks around it", {" 512 "}, false, false, 512, 0},
+    {"out of range, then valid", {"513", "0", "3"}, false, false, 3, 2},
+    {"not a number, then valid", {"1x", "-", "4"}, false, false, 4, 2},
+    {"Esc gives the default", {"99999"}, true, true, 7, 1},
 };
+
+TEST_F(PromptTest, ARefusedNumberSaysWhichNumbersThePromptTakes) {
+  Type("600", {kEnter});  // the input then ends with the prompt still up
+  long number = 0;
+  EXPECT_TRUE(frame::NumberPrompt(program, "How many", 7, 1, 512, number));
+  EXPECT_EQ(ShownRow(3).substr(0, 37), "\xD4 Enter a whole number from 1 to 512 ");
+}
 INSTANTIATE_TEST_SUITE_P(Table, NumberPromptTest, ::testing::ValuesIn(kNumberCases));
 
 TEST(ReadWholeNumber, AcceptsOnlyASignedWholeNumber) {
