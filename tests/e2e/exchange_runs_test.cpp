@@ -98,17 +98,6 @@ const ExchangeRun kRuns[] = {
 
 class ExchangeRuns : public testing::TestWithParam<ExchangeRun> {
  protected:
-  void Compare(const fs::path& produced, const std::string& golden_name) {
-    const fs::path golden = e2e::GoldenDir() / golden_name;
-    const std::string text = e2e::ReadFile(produced);
-    if (std::getenv("TBLITE_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(golden, std::ios::binary) << text;
-      return;
-    }
-    ASSERT_TRUE(fs::exists(golden)) << golden;
-    EXPECT_EQ(text, e2e::ReadFile(golden)) << golden_name;
-  }
-
   e2e::ScratchFolder scratch_{std::string("e2e_exchange_") + GetParam().name};
   fs::path folder_ = scratch_.Path();
 };
@@ -120,8 +109,8 @@ TEST_P(ExchangeRuns, MatchesItsGoldenFiles) {
                                       "cells.txt"}),
             0);
   const std::string base = std::string("exchange_") + run.name;
-  if (run.screen) Compare(folder_ / "screen.txt", base + ".screen");
-  if (run.cells) Compare(folder_ / "cells.txt", base + ".cells");
+  if (run.screen) e2e::CompareWithGolden(folder_ / "screen.txt", base + ".screen");
+  if (run.cells) e2e::CompareWithGolden(folder_ / "cells.txt", base + ".cells");
   for (const auto& [file, expected] : run.outputs) {
     ASSERT_TRUE(fs::exists(folder_ / file)) << file;
     EXPECT_EQ(e2e::ReadFile(folder_ / file), expected) << file;

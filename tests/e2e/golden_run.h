@@ -53,19 +53,22 @@ inline std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
+// Compares a file a run produced with golden/<golden_name> (or writes the
+// golden file under TBLITE_UPDATE_GOLDEN).
+inline void CompareWithGolden(const fs::path& produced, const std::string& golden_name) {
+  const fs::path golden = GoldenDir() / golden_name;
+  const std::string text = ReadFile(produced);
+  if (std::getenv("TBLITE_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << text;
+    return;
+  }
+  ASSERT_TRUE(fs::exists(golden)) << golden;
+  EXPECT_EQ(text, ReadFile(golden)) << golden_name;
+}
+
 class HeadlessRun : public ::testing::TestWithParam<KeyRun> {
  protected:
-
-  void Compare(const fs::path& produced, const std::string& golden_name) {
-    const fs::path golden = GoldenDir() / golden_name;
-    const std::string text = ReadFile(produced);
-    if (std::getenv("TBLITE_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(golden, std::ios::binary) << text;
-      return;
-    }
-    ASSERT_TRUE(fs::exists(golden)) << golden;
-    EXPECT_EQ(text, ReadFile(golden)) << golden_name;
-  }
+  void Compare(const fs::path& produced, const std::string& golden_name) { CompareWithGolden(produced, golden_name); }
 
   // Runs the program with the run's keys and options and compares what the
   // run asks for with its golden files.

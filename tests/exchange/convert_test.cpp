@@ -12,18 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/golden_run.h"
 #include "tests/setup/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using e2e::ReadFile;
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -44,7 +40,7 @@ int RunIn(const fs::path& folder, std::vector<std::string> arguments, std::strin
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  err = ReadText(err_path);
+  err = ReadFile(err_path);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -61,28 +57,28 @@ TEST_F(Convert, CsvThroughTheWorksheetFileAndBack) {
   WriteText(File("in.csv"), csv);
   ASSERT_EQ(Run({"--convert", "in.csv", "mid.tbs"}), 0) << err;
   ASSERT_EQ(Run({"--convert", "mid.tbs", "out.csv"}), 0) << err;
-  EXPECT_EQ(ReadText(File("out.csv")), csv);
+  EXPECT_EQ(ReadFile(File("out.csv")), csv);
   EXPECT_EQ(err, "");
   ASSERT_EQ(Run({"--convert", "mid.tbs", "out.tsv"}), 0) << err;
-  EXPECT_EQ(ReadText(File("out.tsv")), "Item\tQty\r\na, b\t1.25\r\n2024-01-15\t-3\r\n");
+  EXPECT_EQ(ReadFile(File("out.tsv")), "Item\tQty\r\na, b\t1.25\r\n2024-01-15\t-3\r\n");
 }
 
 TEST_F(Convert, RecalcCalculatesWhatEntryOrderCouldNot) {
   WriteText(File("in.csv"), "=B1*2,5\n");
   ASSERT_EQ(Run({"--convert", "in.csv", "plain.csv"}), 0) << err;
-  EXPECT_EQ(ReadText(File("plain.csv")), "0,5\r\n");
+  EXPECT_EQ(ReadFile(File("plain.csv")), "0,5\r\n");
   EXPECT_EQ(err, "tblite: plain.csv: 1 formula(s) written as their values\n");
   ASSERT_EQ(Run({"--convert", "in.csv", "done.csv", "--recalc"}), 0) << err;
-  EXPECT_EQ(ReadText(File("done.csv")), "10,5\r\n");
+  EXPECT_EQ(ReadFile(File("done.csv")), "10,5\r\n");
 }
 
 TEST_F(Convert, PageChoosesOnePageOfTheWorksheet) {
   WriteText(File("in.csv"), "1\n\f\n2,3\n");
   ASSERT_EQ(Run({"--convert", "in.csv", "all.tbs"}), 0) << err;
   ASSERT_EQ(Run({"--convert", "all.tbs", "two.csv", "--page", "2"}), 0) << err;
-  EXPECT_EQ(ReadText(File("two.csv")), "2,3\r\n");
+  EXPECT_EQ(ReadFile(File("two.csv")), "2,3\r\n");
   ASSERT_EQ(Run({"--convert", "all.tbs", "both.csv"}), 0) << err;
-  EXPECT_EQ(ReadText(File("both.csv")), "1\r\n\f\r\n2,3\r\n");
+  EXPECT_EQ(ReadFile(File("both.csv")), "1\r\n\f\r\n2,3\r\n");
 }
 
 TEST_F(Convert, SkippedCellsAreListedOnStandardError) {
@@ -108,7 +104,7 @@ TEST_P(ConvertFails, WithOneMessageAndTheOldOutputKept) {
   EXPECT_EQ(Run(f.arguments), 1);
   EXPECT_EQ(err.rfind(f.message, 0), 0u) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_EQ(ReadText(File("old.csv")), "old\r\n");
+  EXPECT_EQ(ReadFile(File("old.csv")), "old\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

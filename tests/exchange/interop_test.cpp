@@ -18,16 +18,14 @@
 #include "model/date_serial.h"
 #include "platform/cp437.h"
 #include "real/real_text.h"
+#include "tests/e2e/golden_run.h"
 #include "tests/exchange/exchange_fixture.h"
 
 namespace exchange {
 namespace {
 
 std::string Fixture(const std::string& name) {
-  std::ifstream file(std::string(TBLITE_SOURCE_DIR) + "/tests/exchange/fixtures/interop/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return e2e::ReadFile(std::string(TBLITE_SOURCE_DIR) + "/tests/exchange/fixtures/interop/" + name);
 }
 
 // A plain reading of the expected file (RFC 4180), kept apart from the

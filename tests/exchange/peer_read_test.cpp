@@ -17,6 +17,7 @@
 #include "frame/modules/exchange/worksheet_sink.h"
 #include "frame/modules/exchange/worksheet_source.h"
 #include "tests/exchange/exchange_fixture.h"
+#include "tests/e2e/golden_run.h"
 #include "tests/setup/temp_folder.h"
 
 namespace exchange {
@@ -26,12 +27,7 @@ bool Installed(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using e2e::ReadFile;
 
 // One row of text fields per line; "" for an empty one.
 std::vector<std::vector<std::string>> Rows(const std::string& text) {
@@ -114,7 +110,7 @@ TEST_F(PeerRead, Ssconvert) {
   const std::string command = "ssconvert --import-encoding=UTF-8 '" + folder.Path("ours.csv") + "' '" +
                               folder.Path("gnumeric.csv") + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  ExpectCells(Rows(ReadText(folder.Path("gnumeric.csv"))));
+  ExpectCells(Rows(ReadFile(folder.Path("gnumeric.csv"))));
 }
 
 TEST_F(PeerRead, LibreOffice) {
@@ -124,7 +120,7 @@ TEST_F(PeerRead, LibreOffice) {
                               " && soffice --headless --convert-to csv:Text\\ -\\ txt\\ -\\ csv\\ \\(StarCalc\\):44,34,76"
                               " --outdir lo ours.ods >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  ExpectCells(Rows(ReadText(folder.Path("lo/ours.csv"))));
+  ExpectCells(Rows(ReadFile(folder.Path("lo/ours.csv"))));
 }
 
 TEST_F(PeerRead, PythonCsvModule) {
@@ -133,7 +129,7 @@ TEST_F(PeerRead, PythonCsvModule) {
                               " [w.writerow(r) for r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8'))]\" '" +
                               folder.Path("ours.csv") + "' > '" + folder.Path("python.csv") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  ExpectCells(Rows(ReadText(folder.Path("python.csv"))));
+  ExpectCells(Rows(ReadFile(folder.Path("python.csv"))));
 }
 
 }  // namespace
