@@ -3,6 +3,7 @@
 // number, the menu style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -121,6 +122,47 @@ TEST(SpreadsheetReadsTheSetup, SeparatorsAndMenuStyle) {
   EXPECT_EQ(first.find("\u2554"), std::string::npos) << screen;
   EXPECT_NE(first.find("Cell") == std::string::npos ? second.find("Cell") : first.find("Cell"), std::string::npos)
       << screen;
+}
+
+// The start-up defaults the setup program writes, as the spreadsheet takes
+// them: each case sets one default in tbsetup and checks tblite's screen or
+// cells after some keys.
+TEST(SpreadsheetReadsTheSetup, StartUpDefaults) {
+  struct Case {
+    const char* name;
+    const char* setup_keys;  // empty: no configuration file
+    const char* keys;
+    const char* expected;    // in the first screen line, or in the cell listing
+    bool in_cells;
+    int lines;
+  };
+  const Case cases[] = {
+      {"InsertModeByDefault", "", "abc<Enter><F2><Home>X<Enter>", "A1;1\tTEXT\t'X'abc", true, 25},
+      {"OvertypeAtStart", "DI<Right><Enter><Esc>U", "abc<Enter><F2><Home>X<Enter>", "A1;1\tTEXT\t'Xabc", true, 25},
+      {"PgUpChangesPages", "", "<PgUp>", "[Front] A1;2", false, 25},
+      {"CtrlPgUpChangesPages", "DP<Right><Enter><Esc>U", "<^PgUp>", "[Front] A1;2", false, 25},
+      {"PgDnMovesAScreenWithCtrlPageKeys", "DP<Right><Enter><Esc>U", "<PgDn>", "[Front] A21;1", false, 25},
+      {"LongScreenAtStart", "D4<Enter><Esc>U", "", "[Front] A1;1", false, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::ScratchFolder scratch(std::string("setup_defaults_") + c.name);
+    if (*c.setup_keys != '\0') {
+      ASSERT_EQ(e2e::RunBuiltProgram("tbsetup", scratch.Path(), {"--headless", "--keys", c.setup_keys}, 30), 0);
+    }
+    ASSERT_EQ(e2e::RunProgram(scratch.Path(), {"--headless", "--keys", c.keys, "--screen-out", "screen.txt",
+                                               "--cells-out", "cells.txt"},
+                              30),
+              0);
+    const std::string screen = FileText(scratch.Path() / "screen.txt");
+    if (c.in_cells) {
+      EXPECT_NE(FileText(scratch.Path() / "cells.txt").find(c.expected), std::string::npos)
+          << FileText(scratch.Path() / "cells.txt");
+    } else {
+      EXPECT_EQ(screen.rfind(c.expected, 0), 0u) << screen;
+    }
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), c.lines);
+  }
 }
 
 // A record of another size is read as far as it goes, and the status line
