@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "display/error_box.h"
 #include "formula/extract_chunks.h"
@@ -490,14 +491,45 @@ std::string WorksheetFileName(std::string_view name) {
   return result;
 }
 
+namespace {
+
+bool StartsWithMagic(std::span<const std::uint8_t> head) {
+  return head.size() >= kWorksheetMagic.size() && std::equal(kWorksheetMagic.begin(), kWorksheetMagic.end(), head.begin());
+}
+
+}  // namespace
+
+bool IsWorksheetFile(std::string_view path) {
+  std::vector<std::uint8_t> head;
+  platform::InputFile file;
+  return file.Open(path) == platform::kIoOk && file.ReadAt(0, kWorksheetMagic.size(), head) == platform::kIoOk &&
+         StartsWithMagic(head);
+}
+
 int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents) {
+  platform::InputFile file;
+  if (platform::IoResult io = file.Open(path); io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
+  // The header first: a file of another kind is not read any further, and
+  // a worksheet is read no further than one byte past the end its header
+  // gives (enough to tell that bytes follow).
   std::vector<std::uint8_t> bytes;
-  std::vector<std::uint8_t> piece;
-  for (;;) {
-    platform::IoResult io = platform::ReadFileBytes(path, bytes.size(), kReadPiece, piece);
-    if (io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
-    bytes.insert(bytes.end(), piece.begin(), piece.end());
-    if (piece.size() < kReadPiece) break;
+  if (platform::IoResult io = file.ReadAt(0, kWorksheetHeaderSize, bytes); io != platform::kIoOk)
+    return display::ErrorNumberForIoResult(io);
+  if (bytes.size() < kWorksheetHeaderSize || !StartsWithMagic(bytes))
+    return ErrorNumberFor(DecodeWorksheetFile(std::move(bytes), contents));
+  const std::uint64_t end = kWorksheetHeaderSize + std::uint64_t{model::ReadU32(bytes.data() + kHeaderBodyLengthOffset)};
+  if (file.Size() != end) return ErrorNumberFor(file.Size() < end ? WorksheetFileError::kTruncated : WorksheetFileError::kDamaged);
+  try {
+    bytes.reserve(static_cast<std::size_t>(end + 1));
+  } catch (const std::bad_alloc&) {
+    return display::kErrorNotEnoughMemory;
+  }
+  while (bytes.size() <= end) {
+    const std::size_t before = bytes.size();
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kReadPiece, end + 1 - before));
+    if (platform::IoResult io = file.ReadAt(before, piece, bytes); io != platform::kIoOk)
+      return display::ErrorNumberForIoResult(io);
+    if (bytes.size() < before + piece) break;
   }
   return ErrorNumberFor(DecodeWorksheetFile(std::move(bytes), contents));
 }

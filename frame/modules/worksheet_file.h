@@ -115,9 +115,15 @@ WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, Workshee
 // The name with ".TBS" added when it has no extension.
 std::string WorksheetFileName(std::string_view name);
 
+// True when `path` names a regular file that starts with the worksheet
+// signature (only those bytes are read).
+bool IsWorksheetFile(std::string_view path);
+
 // Reads and decodes the file named `path` (matched without regard to case).
-// Returns 0 or the error number: the file-system error of the read, or that
-// of the decoding.
+// Only a regular file is read, through one descriptor; the signature is
+// checked before anything else is read, and nothing is read past the end
+// the header gives. Returns 0 or the error number: the file-system error of
+// the read, "Not Enough Memory", or that of the decoding.
 int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents);
 // Encodes and writes the file. Returns 0 or the error number; on an error
 // the previous file is as it was.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -261,6 +263,45 @@ TEST_F(FilledWorksheet, FailedSaveLeavesThePreviousFile) {
   }
   platform::SetWriteFaultHook({});
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("")), {}), 1) << "no temporary file left";
+}
+
+// Files far larger than any worksheet that costs nothing on disk: the
+// reader must look at the signature and the header's length before it reads
+// the rest (reading these whole would take gigabytes of memory).
+TEST_F(FilledWorksheet, HugeFilesAreJudgedByTheirFirstBytes) {
+  constexpr std::uintmax_t kHuge = std::uintmax_t{6} << 30;
+  std::vector<std::uint8_t> worksheet = Encoded();
+  worksheet.resize(kWorksheetHeaderSize);
+  struct Row {
+    const char* what;
+    std::vector<std::uint8_t> head;
+    int error;
+  };
+  const Row rows[] = {
+      {"another program's file", {'P', 'K', 3, 4}, ErrorNumberFor(WorksheetFileError::kForeign)},
+      {"a worksheet header with a sparse tail", worksheet, ErrorNumberFor(WorksheetFileError::kDamaged)},
+  };
+  for (const Row& row : rows) {
+    folder.Write("HUGE.TBS", row.head);
+    std::filesystem::resize_file(folder.Path("HUGE.TBS"), kHuge);
+    WorksheetFileContents contents;
+    EXPECT_EQ(ReadWorksheetFile(folder.Path("HUGE.TBS"), contents), row.error) << row.what;
+    EXPECT_EQ(IsWorksheetFile(folder.Path("HUGE.TBS")), row.head[0] == 'T') << row.what;
+  }
+}
+
+TEST_F(FilledWorksheet, OnlyRegularFilesWithTheSignatureAreWorksheets) {
+  ASSERT_EQ(WriteWorksheetFile(folder.Path("GOOD.TBS"), ws, extras, std::nullopt), 0);
+  folder.Write("TEXT.TBS", {'T', 'B', 'S', 'H', 'E', 'E'});
+  ASSERT_EQ(::mkfifo(folder.Path("PIPE.TBS").c_str(), 0600), 0);
+  std::filesystem::create_symlink("GOOD.TBS", folder.Path("LINK.TBS"));
+  EXPECT_TRUE(IsWorksheetFile(folder.Path("good.tbs")));
+  EXPECT_TRUE(IsWorksheetFile(folder.Path("LINK.TBS")));
+  EXPECT_FALSE(IsWorksheetFile(folder.Path("TEXT.TBS")));
+  EXPECT_FALSE(IsWorksheetFile(folder.Path("PIPE.TBS")));
+  EXPECT_FALSE(IsWorksheetFile(folder.Path("NONE.TBS")));
+  WorksheetFileContents contents;
+  EXPECT_EQ(ReadWorksheetFile(folder.Path("PIPE.TBS"), contents), 53) << "refused at once, not waited on";
 }
 
 // CRC-32 one bit a step, with no table: what the eight-byte steps of the
