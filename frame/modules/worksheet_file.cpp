@@ -8,7 +8,11 @@
 #include <new>
 
 #include "display/error_box.h"
+#include "display/grid_geometry.h"
+#include "display/value_format.h"
 #include "formula/extract_chunks.h"
+#include "formula/token_check.h"
+#include "frame/modules/print_setup_record.h"
 #include "model/cell_record.h"
 #include "platform/file_services.h"
 
@@ -241,7 +245,17 @@ class ByteReader {
 
 bool ValidCoordinate(int v) { return v >= 0 && v <= model::kMaxCoordinate; }
 
-void ReadSettings(ByteReader& r, model::WorksheetSettings& s) {
+// The ranges of the settings and cell fields, as the commands set them.
+constexpr int kMaxDecimalPlaces = 11;
+bool ValidFormat(int code, int decimals) { return display::IsFormatCode(code) && decimals <= kMaxDecimalPlaces; }
+bool ValidColumnWidth(int width) { return width <= display::kMaxColumnWidth; }
+// Setup index 0 stands for 1, as the cell store reads it.
+bool ValidSetupIndex(int index) { return index <= kSetupNameCount; }
+std::uint8_t MendedSetupIndex(std::uint8_t index) { return index == 0 ? 1 : index; }
+
+// Reads the settings; `in_range` turns false for a value outside the range
+// the commands keep it in.
+void ReadSettings(ByteReader& r, model::WorksheetSettings& s, bool& in_range) {
   s.lock = r.Text(model::kLockLength);
   s.currentCell = r.Address();
   std::uint8_t view = r.U8();
@@ -260,6 +274,9 @@ void ReadSettings(ByteReader& r, model::WorksheetSettings& s) {
   s.defaultDecimals = r.U8();
   s.defaultSetupIndex = r.U8();
   s.defaultColumnWidth = r.U8();
+  in_range = in_range && ValidFormat(s.defaultFormat, s.defaultDecimals) && ValidSetupIndex(s.defaultSetupIndex) &&
+             s.defaultColumnWidth >= 1 && ValidColumnWidth(s.defaultColumnWidth);
+  s.defaultSetupIndex = MendedSetupIndex(s.defaultSetupIndex);
   for (model::ViewSettings& v : s.views) {
     v.titles.on = r.Bool();
     v.titles.origin = r.Address();
@@ -273,6 +290,7 @@ void ReadSettings(ByteReader& r, model::WorksheetSettings& s) {
       e.column = r.I16();
       e.width = r.U8();
       if ((e.page != -1 && !ValidCoordinate(e.page)) || !ValidCoordinate(e.column)) r.Fail();
+      in_range = in_range && ValidColumnWidth(e.width);
       v.widths.push_back(e);
     }
     std::uint16_t formats = r.U16();
@@ -284,6 +302,7 @@ void ReadSettings(ByteReader& r, model::WorksheetSettings& s) {
       e.code = r.U8();
       e.decimals = r.U8();
       if (!ValidCoordinate(e.page)) r.Fail();
+      in_range = in_range && ValidFormat(e.code, e.decimals);
       v.pageFormats.push_back(e);
     }
   }
@@ -317,18 +336,42 @@ void ReadSearch(ByteReader& r, SearchSettings& s) {
   s.by_column = r.Bool();
 }
 
-// A record must be whole and of a kind the store keeps.
+// A record must be whole, of a kind the store keeps, and a formula record
+// must carry its header and a token stream the compiler could have made.
 bool ValidRecord(const std::uint8_t* record, std::size_t size) {
   if (size < model::kBlankRecordSize || size > model::kMaxRecordSize) return false;
   if (!model::RecordFits(record, size) || model::RecordSize(record) != size) return false;
   std::uint8_t kind = model::RecordKindByte(record);
   if (!model::IsCellKind(kind) || kind == static_cast<std::uint8_t>(model::CellKind::Blank)) return false;
-  return !model::IsFormulaKind(kind) || model::FormulaLength(record) >= model::kFormulaHeaderSize;
+  if (!model::IsFormulaKind(kind)) return true;
+  return model::FormulaLength(record) >= model::kFormulaHeaderSize &&
+         formula::CheckFormulaTokens(std::span(model::TokenArea(record), model::TokenLength(record)));
+}
+
+// The format, decimals and setup index of a record, as the commands keep them.
+bool RecordFieldsInRange(const std::uint8_t* record) {
+  return ValidFormat(model::FormatCode(model::RecordFormat(record)), model::RecordDecimals(record)) &&
+         ValidSetupIndex(model::RecordSetupIndex(record));
+}
+
+// Makes the values a record is read by plain: a real with a zero exponent
+// byte is zero whatever its other bytes hold, so it is stored as the zero
+// of six zero bytes; a setup index 0 is stored as the 1 it stands for.
+void MendRecord(std::uint8_t* record) {
+  const std::uint8_t kind = model::RecordKindByte(record);
+  const bool has_value = kind == static_cast<std::uint8_t>(model::CellKind::Number) || model::IsFormulaKind(kind);
+  if (has_value && record[model::kValueOffset] == 0)
+    std::fill(record + model::kValueOffset, record + model::kValueOffset + model::kValueBytes, std::uint8_t{0});
+  if (model::IsFormulaKind(kind))
+    formula::ZeroUnnormalNumbers(std::span(model::TokenArea(record), model::TokenLength(record)));
+  model::SetRecordSetupIndex(record, MendedSetupIndex(model::RecordSetupIndex(record)));
 }
 
 // The chunks of the extract output: a 0 byte, a 16-bit count, then count
-// bytes holding whole entries and one closing byte.
-void ReadCells(ByteReader& r, const std::uint8_t* origin, std::vector<SavedCell>& cells) {
+// bytes holding whole entries and one closing byte. The records are mended
+// in place (MendRecord); `in_range` turns false for a record field outside
+// its range.
+void ReadCells(ByteReader& r, std::uint8_t* origin, std::vector<SavedCell>& cells, bool& in_range) {
   std::uint32_t count = r.U32();
   if (r.Left() / (model::kBlankRecordSize + formula::kExtractEntryHeaderSize) < count) r.Fail();
   if (r.Ok()) cells.reserve(count);
@@ -343,12 +386,14 @@ void ReadCells(ByteReader& r, const std::uint8_t* origin, std::vector<SavedCell>
     while (entries.Ok() && !entries.AtEnd()) {
       std::uint16_t size = entries.U16();
       model::CellAddress a = entries.Address();
-      const std::uint8_t* record = entries.Here();
-      if (!entries.Take(size) || !ValidRecord(record, size)) {
+      const std::size_t offset = static_cast<std::size_t>(entries.Here() - origin);
+      if (!entries.Take(size) || !ValidRecord(origin + offset, size)) {
         entries.Fail();
         break;
       }
-      cells.push_back({a, static_cast<std::size_t>(record - origin)});
+      in_range = in_range && RecordFieldsInRange(origin + offset);
+      MendRecord(origin + offset);
+      cells.push_back({a, offset});
     }
     if (!entries.Ok()) r.Fail();
     r.Take(chunk);
@@ -458,6 +503,7 @@ WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, Workshee
     return WorksheetFileError::kDamaged;
 
   WorksheetFileContents decoded;
+  bool in_range = true;
   ByteReader file(bytes.data() + kWorksheetHeaderSize, body);
   for (std::size_t i = 1; i <= kWorksheetSectionCount && file.Ok(); ++i) {
     if (file.U8() != i) return WorksheetFileError::kDamaged;
@@ -466,18 +512,19 @@ WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, Workshee
     if (!file.Take(length)) return WorksheetFileError::kDamaged;
     ByteReader r(start, length);
     switch (static_cast<WorksheetSection>(i)) {
-      case WorksheetSection::kSettings: ReadSettings(r, decoded.settings); break;
+      case WorksheetSection::kSettings: ReadSettings(r, decoded.settings, in_range); break;
       case WorksheetSection::kRangeNames: ReadNames(r, decoded.names); break;
       case WorksheetSection::kDescription: decoded.extras.description = r.Text(kDescriptionMax); break;
       case WorksheetSection::kPrint: ReadPrint(r, decoded.extras.print); break;
       case WorksheetSection::kSearch: ReadSearch(r, decoded.extras.search); break;
       case WorksheetSection::kCells:
-        ReadCells(r, bytes.data(), decoded.cells);
+        ReadCells(r, bytes.data(), decoded.cells, in_range);
         break;
     }
     if (!r.Ok() || !r.AtEnd()) return WorksheetFileError::kDamaged;
   }
   if (!file.Ok() || !file.AtEnd()) return WorksheetFileError::kDamaged;
+  if (!in_range) return WorksheetFileError::kOutOfRange;
   decoded.bytes = std::move(bytes);
   contents = std::move(decoded);
   return WorksheetFileError::kNone;

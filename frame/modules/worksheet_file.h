@@ -49,17 +49,18 @@ inline constexpr std::size_t kWorksheetSectionCount = 6;
 inline constexpr std::size_t kSectionHeaderSize = 5;  // tag, 32-bit length
 
 // Why a file was refused, and the error number the user sees for it.
-enum class WorksheetFileError : std::uint8_t { kNone, kForeign, kNewerVersion, kTruncated, kDamaged };
+enum class WorksheetFileError : std::uint8_t { kNone, kForeign, kNewerVersion, kTruncated, kDamaged, kOutOfRange };
 struct WorksheetFileErrorEntry {
   WorksheetFileError error;
   int number;
 };
-inline constexpr std::array<WorksheetFileErrorEntry, 5> kWorksheetFileErrors{{
+inline constexpr std::array<WorksheetFileErrorEntry, 6> kWorksheetFileErrors{{
     {WorksheetFileError::kNone, 0},
     {WorksheetFileError::kForeign, 70},
     {WorksheetFileError::kNewerVersion, 71},
     {WorksheetFileError::kTruncated, 72},
     {WorksheetFileError::kDamaged, 73},
+    {WorksheetFileError::kOutOfRange, 80},
 }};
 constexpr int ErrorNumberFor(WorksheetFileError error) {
   for (const auto& entry : kWorksheetFileErrors)
@@ -109,7 +110,14 @@ bool EncodeWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& ext
                          const std::optional<model::Block>& block, std::vector<std::uint8_t>& out);
 
 // Checks the file and fills `contents` (takes the bytes). On an error
-// `contents` holds nothing that may be used.
+// `contents` holds nothing that may be used. Values that stand for another
+// are stored as that one: a real with a zero exponent byte as plain zero,
+// a setup index 0 as 1. A setting or cell field outside the range the
+// commands keep it in (format code, decimals, setup index 1-16, default
+// column width 1-240, column widths 0-240) refuses the file with
+// kOutOfRange; a formula token stream the compiler could not have made
+// refuses it as damaged. This is the entry point for bytes from anywhere:
+// it never reads outside `bytes`.
 WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents);
 
 // The name with ".TBS" added when it has no extension.

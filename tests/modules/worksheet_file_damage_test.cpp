@@ -23,8 +23,9 @@ void Rechecksum(std::vector<std::uint8_t>& bytes) {
                   WorksheetChecksum(std::span(bytes).subspan(kWorksheetHeaderSize)));
 }
 
-// A formula record whose token bytes need not make sense: whatever a file
-// brings, the evaluator must refuse what it cannot read.
+// A formula record of the tokens given: damage may turn them into any
+// stream the reader's check lets through, which the evaluator must then
+// read safely.
 model::CellRecord CompiledFormula(std::vector<std::uint8_t> tokens) {
   return model::CellRecord::Formula(model::CellKind::Formula, tokens);
 }
@@ -36,7 +37,7 @@ std::vector<std::uint8_t> GoodFile() {
   ws.cells.StoreCell({1, 0, 0}, model::CellRecord::Label("'north", 0x80).data());
   ws.cells.StoreCell({2, 3, 0}, model::CellRecord::Format(0x84, 1).data());
   for (std::int16_t i = 0; i < 12; ++i) {
-    ws.cells.StoreCell({i, 5, 1}, CompiledFormula({static_cast<std::uint8_t>(i), 1, 0, 0, 0, 0, 2, 3}).data());
+    ws.cells.StoreCell({i, 5, 1}, CompiledFormula({1, 0, static_cast<std::uint8_t>(i), 0, 1, 0, 0, 0, 0, 0x81, 0, 0, 0, 0, 0, 21}).data());
   }
   ws.names.DefineRangeName("TOTALS", true, {0, 0, 0}, {5, 5, 0});
   ws.settings.lock = "abc";

@@ -70,9 +70,9 @@ class FilledWorksheet : public testing::Test {
     ws.cells.StoreCell({0, 0, 0}, model::CellRecord::Number(real::Real::FromDouble(1234.5), 0x82, 2).data());
     ws.cells.StoreCell({511, 511, 511}, model::CellRecord::Label("'far corner", 0x80).data());
     ws.cells.StoreCell({1, 0, 0}, model::CellRecord::Format(0x84, 1).data());
-    ws.cells.StoreCell({2, 0, 0}, FormulaRecord(model::CellKind::Formula, {1, 2, 3, 4}, "").data());
-    ws.cells.StoreCell({3, 0, 0}, FormulaRecord(model::CellKind::TxtForm, {9, 9}, "text result").data());
-    ws.cells.StoreCell({4, 0, 1}, FormulaRecord(model::CellKind::Error, {}, "").data());
+    ws.cells.StoreCell({2, 0, 0}, FormulaRecord(model::CellKind::Formula, {1, 0, 1, 0, 2, 0, 0, 0}, "").data());
+    ws.cells.StoreCell({3, 0, 0}, FormulaRecord(model::CellKind::TxtForm, {6, 2, 'h', 'i'}, "text result").data());
+    ws.cells.StoreCell({4, 0, 1}, FormulaRecord(model::CellKind::Error, {0, 0x81, 0, 0, 0, 0, 0}, "").data());
     ws.names.DefineRangeName("TOTALS", true, {0, 0, 0}, {5, 5, 0});
     ws.names.DefineRangeName("A", true, {1, 1, 1}, {1, 1, 1});
     extras.description = "Quarterly figures";
@@ -244,6 +244,106 @@ TEST_F(FilledWorksheet, BadFilesAreRefusedAndLeaveTheWorksheetAsItWas) {
     EXPECT_EQ(DecodeWorksheetFile(bytes, contents), c.error);
     EXPECT_EQ(CellBytes(ws), cells_before);
     EXPECT_EQ(ws.settings, settings_before);
+  }
+}
+
+// Offset of the record of the cell at `a` (the fixture's cells fit in one chunk).
+std::size_t RecordOffsetAt(const std::vector<std::uint8_t>& b, model::CellAddress a) {
+  for (std::size_t at = FirstRecordOffset(b) - formula::kExtractEntryHeaderSize; at + 8 < b.size();) {
+    if (model::ReadAddressBytes(b.data() + at + 2) == a) return at + formula::kExtractEntryHeaderSize;
+    at += formula::kExtractEntryHeaderSize + (b[at] | (b[at + 1] << 8));
+  }
+  ADD_FAILURE() << "no record for the cell";
+  return 0;
+}
+
+// The default format byte of the settings: after the lock "K3y!", the
+// current cell, the view, the first column and row and five yes/no and
+// alignment bytes; the default decimals, setup index and width follow it.
+constexpr std::size_t kDefaultFormatAt = kWorksheetHeaderSize + kSectionHeaderSize + 5 + 6 + 1 + 4 + 5;
+
+TEST_F(FilledWorksheet, FieldsOutOfTheirRangeRefuseTheFile) {
+  struct Row {
+    const char* what;
+    std::function<std::size_t(const std::vector<std::uint8_t>&)> at;
+    std::uint8_t value;
+  };
+  const model::CellAddress number{0, 0, 0};
+  auto setting = [](std::size_t k) { return [k](const std::vector<std::uint8_t>&) { return kDefaultFormatAt + k; }; };
+  auto field = [number](std::size_t k) {
+    return [number, k](const std::vector<std::uint8_t>& b) { return RecordOffsetAt(b, number) + k; };
+  };
+  const Row rows[] = {
+      {"default format code", setting(0), 20},
+      {"default decimals", setting(1), 12},
+      {"default setup index", setting(2), 17},
+      {"default column width 0", setting(3), 0},
+      {"default column width", setting(3), 241},
+      {"cell format code", field(model::kFormatOffset), 0x80 | 20},
+      {"cell decimals", field(model::kDecimalsOffset), 12},
+      {"cell setup index", field(model::kSetupOffset), 17},
+  };
+  const std::vector<std::uint8_t> good = Encoded();
+  for (const Row& row : rows) {
+    std::vector<std::uint8_t> bytes = good;
+    bytes[row.at(bytes)] = row.value;
+    Rechecksum(bytes);
+    folder.Write("BAD.TBS", bytes);
+    WorksheetFileContents contents;
+    EXPECT_EQ(DecodeWorksheetFile(bytes, contents), WorksheetFileError::kOutOfRange) << row.what;
+    EXPECT_EQ(ReadWorksheetFile(folder.Path("BAD.TBS"), contents), 80) << row.what;
+  }
+}
+
+// Token streams the compiler cannot make, in a file whose checksum is right.
+TEST_F(FilledWorksheet, FormulaRecordsTheCompilerCouldNotMakeAreDamage) {
+  struct Row {
+    const char* what;
+    std::vector<std::pair<std::size_t, std::uint8_t>> changes;  // at the token area of the formula
+  };
+  const Row rows[] = {
+      {"absolute reference past the last column", {{1, 7}, {2, 0}, {3, 2}}},
+      {"code that is no token", {{0, 3}}},
+      {"number token running past the stream", {{0, 0}}},
+      {"operator without operands", {{0, 21}}},
+  };
+  const std::vector<std::uint8_t> good = Encoded();
+  const std::size_t tokens = RecordOffsetAt(good, {2, 0, 0}) + model::kTokenOffset;
+  for (const Row& row : rows) {
+    std::vector<std::uint8_t> bytes = good;
+    for (const auto& [at, value] : row.changes) bytes[tokens + at] = value;
+    Rechecksum(bytes);
+    WorksheetFileContents contents;
+    EXPECT_EQ(DecodeWorksheetFile(bytes, contents), WorksheetFileError::kDamaged) << row.what;
+  }
+}
+
+// A real whose exponent byte is 0 is zero whatever its other bytes hold; a
+// setup index 0 stands for 1. The reader stores both plainly, so that no
+// later step sees the odd form.
+TEST_F(FilledWorksheet, ValuesThatStandForOthersAreReadPlainly) {
+  std::vector<std::uint8_t> bytes = Encoded();
+  bytes[kDefaultFormatAt + 2] = 0;
+  const std::size_t number = RecordOffsetAt(bytes, {0, 0, 0});
+  const std::uint8_t odd_zero[] = {0, 0x12, 0, 0, 0x12, 0x80};
+  std::copy(std::begin(odd_zero), std::end(odd_zero), bytes.begin() + number + model::kValueOffset);
+  bytes[number + model::kSetupOffset] = 0;
+  const std::size_t constant = RecordOffsetAt(bytes, {4, 0, 1}) + model::kTokenOffset + 1;
+  std::copy(std::begin(odd_zero), std::end(odd_zero), bytes.begin() + constant);
+  Rechecksum(bytes);
+  WorksheetFileContents contents;
+  ASSERT_EQ(DecodeWorksheetFile(bytes, contents), WorksheetFileError::kNone);
+  EXPECT_EQ(contents.settings.defaultSetupIndex, 1);
+  const std::vector<std::uint8_t> zero(model::kValueBytes, 0);
+  for (const SavedCell& cell : contents.cells) {
+    const std::uint8_t* record = contents.Record(cell);
+    if (cell.address == model::CellAddress{0, 0, 0}) {
+      EXPECT_EQ(std::vector<std::uint8_t>(record + model::kValueOffset, record + model::kValueOffset + 6), zero);
+      EXPECT_EQ(model::RecordSetupIndex(record), 1);
+    }
+    if (cell.address == model::CellAddress{4, 0, 1}) {
+      EXPECT_EQ(std::vector<std::uint8_t>(model::TokenArea(record) + 1, model::TokenArea(record) + 7), zero);
+    }
   }
 }
 
