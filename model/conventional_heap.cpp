@@ -73,6 +73,11 @@ bool ConventionalHeap::Allocate(std::size_t size, Handle& handle) {
   return true;
 }
 
+ConventionalHeap::FaultHook ConventionalHeap::FailNthAllocation(int n) {
+  auto seen = std::make_shared<int>(0);
+  return [n, seen](std::size_t) { return ++*seen == n; };
+}
+
 void ConventionalHeap::Free(Handle& handle, std::size_t size) {
   if (handle == 0) return;
   std::size_t rounded = Rounded(size);

@@ -59,6 +59,9 @@ class ConventionalHeap {
   // Called with the size before every allocation; returning true fails it.
   using FaultHook = std::function<bool(std::size_t size)>;
   void SetFaultHook(FaultHook hook) { fault_ = std::move(hook); }
+  // A hook that fails the `n`th (from 1) allocation after it is set, and
+  // no other.
+  static FaultHook FailNthAllocation(int n);
 
  private:
   static std::size_t Rounded(std::size_t size) { return (size + kGranule - 1) / kGranule * kGranule; }

@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "display/error_box.h"
@@ -134,50 +136,163 @@ void WriteSearch(ByteWriter& w, const SearchSettings& s) {
   w.Bool(s.by_column);
 }
 
-// The extract output gathered in memory.
-class MemoryExtractFile : public formula::ExtractFile {
+// Where the bytes of the file go: appended in pieces, and the header
+// written over its placeholder at the end.
+class FileOutput {
  public:
-  explicit MemoryExtractFile(std::vector<std::uint8_t>& out) : out_(out) {}
-  bool Write(const std::uint8_t* bytes, std::size_t n) override {
-    out_.insert(out_.end(), bytes, bytes + n);
+  virtual ~FileOutput() = default;
+  virtual bool Append(std::span<const std::uint8_t> bytes) = 0;
+  virtual bool Overwrite(std::size_t offset, std::span<const std::uint8_t> bytes) = 0;
+};
+
+class MemoryOutput : public FileOutput {
+ public:
+  explicit MemoryOutput(std::vector<std::uint8_t>& out) : out_(out) {}
+  bool Append(std::span<const std::uint8_t> bytes) override {
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
     return true;
   }
-  void Close() override {}
+  bool Overwrite(std::size_t offset, std::span<const std::uint8_t> bytes) override {
+    std::copy(bytes.begin(), bytes.end(), out_.begin() + static_cast<std::ptrdiff_t>(offset));
+    return true;
+  }
 
  private:
   std::vector<std::uint8_t>& out_;
 };
 
-void WriteCells(ByteWriter& w, model::Worksheet& worksheet, const std::optional<model::Block>& block) {
-  std::vector<std::pair<model::CellAddress, model::RecordHandle>> chosen;
+class DiskOutput : public FileOutput {
+ public:
+  explicit DiskOutput(platform::ReplacingFile& file) : file_(file) {}
+  bool Append(std::span<const std::uint8_t> bytes) override { return Keep(file_.Write(bytes)); }
+  bool Overwrite(std::size_t offset, std::span<const std::uint8_t> bytes) override {
+    return Keep(file_.WriteAt(offset, bytes));
+  }
+  platform::IoResult Failure() const { return failure_; }
+
+ private:
+  bool Keep(platform::IoResult io) {
+    if (failure_ == platform::kIoOk) failure_ = io;
+    return io == platform::kIoOk;
+  }
+  platform::ReplacingFile& file_;
+  platform::IoResult failure_ = platform::kIoOk;
+};
+
+std::uint32_t UpdateChecksum(std::uint32_t crc, std::span<const std::uint8_t> bytes);
+
+// The body of the file gathered into pieces of a fixed size, each passed to
+// the output when full; the checksum and the length follow the bytes as
+// they pass, so that the memory a save needs does not grow with the
+// worksheet.
+class BodyWriter {
+ public:
+  static constexpr std::size_t kPiece = std::size_t{1} << 20;
+  explicit BodyWriter(FileOutput& out) : out_(out), piece_(std::make_unique_for_overwrite<std::uint8_t[]>(kPiece)) {}
+  void Put(const std::uint8_t* bytes, std::size_t n) {
+    while (n > 0 && ok_) {
+      const std::size_t take = std::min(n, kPiece - used_);
+      std::memcpy(piece_.get() + used_, bytes, take);
+      used_ += take;
+      bytes += take;
+      n -= take;
+      if (used_ == kPiece) Flush();
+    }
+  }
+  void Put(std::span<const std::uint8_t> bytes) { Put(bytes.data(), bytes.size()); }
+  bool Flush() {
+    if (used_ == 0 || !ok_) return ok_;
+    const std::span<const std::uint8_t> piece(piece_.get(), used_);
+    crc_ = UpdateChecksum(crc_, piece);
+    length_ += used_;
+    used_ = 0;
+    return ok_ = out_.Append(piece);
+  }
+  bool Ok() const { return ok_; }
+  std::uint64_t Length() const { return length_ + used_; }
+  std::uint32_t Checksum() const { return crc_ ^ 0xFFFFFFFFu; }
+
+ private:
+  FileOutput& out_;
+  std::unique_ptr<std::uint8_t[]> piece_;
+  std::size_t used_ = 0;
+  std::uint64_t length_ = 0;
+  std::uint32_t crc_ = 0xFFFFFFFFu;
+  bool ok_ = true;
+};
+
+// The extract chunks of the cells section: counted only, or written on.
+class CountingExtractFile : public formula::ExtractFile {
+ public:
+  bool Write(const std::uint8_t*, std::size_t n) override {
+    bytes += n;
+    return true;
+  }
+  void Close() override {}
+  std::uint64_t bytes = 0;
+};
+
+class BodyExtractFile : public formula::ExtractFile {
+ public:
+  explicit BodyExtractFile(BodyWriter& body) : body_(body) {}
+  bool Write(const std::uint8_t* bytes, std::size_t n) override {
+    body_.Put(bytes, n);
+    return body_.Ok();
+  }
+  void Close() override {}
+
+ private:
+  BodyWriter& body_;
+};
+
+// Visits the cells a save writes: all, or those inside `block`.
+void ForEachSavedCell(model::Worksheet& worksheet, const std::optional<model::Block>& block,
+                      const std::function<void(model::CellAddress, const std::uint8_t*)>& visit) {
   std::optional<model::Block> inside;
   if (block) inside = model::Normalised(*block);
-  if (!inside) chosen.reserve(worksheet.cells.NodeCounts().records);
-  std::size_t entry_bytes = 0;
   worksheet.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle h) {
-    if (inside && !model::BlockContains(*inside, a)) return;
-    chosen.emplace_back(a, h);
-    entry_bytes += formula::kExtractEntryHeaderSize + model::RecordSize(worksheet.cells.MapRecord(h));
+    if (!inside || model::BlockContains(*inside, a)) visit(a, worksheet.cells.MapRecord(h));
   });
-  // Room for the entries and every chunk's header and closing byte (a chunk
-  // holds at least half its size in entries), so the output grows once.
-  const std::size_t chunks = entry_bytes / (formula::kExtractChunkSize / 2) + 1;
-  w.Out().reserve(w.Out().size() + 4 + entry_bytes + chunks * (formula::kExtractChunkHeaderSize + 1));
-  w.U32(static_cast<std::uint32_t>(chosen.size()));
-  MemoryExtractFile file(w.Out());
+}
+
+// The cells section, written in two walks over the cells: the first counts
+// the cells and the bytes of their chunks, which the section's length and
+// count give before the cells; the second writes them.
+bool WriteCells(BodyWriter& body, model::Worksheet& worksheet, const std::optional<model::Block>& block) {
+  CountingExtractFile counted;
+  std::uint32_t cells = 0;
+  {
+    formula::ExtractWriter counter(counted, std::string());
+    ForEachSavedCell(worksheet, block, [&](model::CellAddress a, const std::uint8_t* record) {
+      counter.Append(a, record);
+      ++cells;
+    });
+    counter.Finish();
+  }
+  const std::uint64_t length = 4 + counted.bytes;
+  if (length > std::numeric_limits<std::uint32_t>::max()) return false;
+  std::vector<std::uint8_t> head;
+  ByteWriter w(head);
+  w.U8(static_cast<std::uint8_t>(WorksheetSection::kCells));
+  w.U32(static_cast<std::uint32_t>(length));
+  w.U32(cells);
+  body.Put(head);
+  BodyExtractFile file(body);
   formula::ExtractWriter writer(file, std::string());
   std::array<std::uint8_t, model::kMaxRecordSize> copy{};
-  for (const auto& [address, handle] : chosen) {
-    const std::uint8_t* record = worksheet.cells.MapRecord(handle);
-    const std::size_t size = model::RecordSize(record);
-    std::memcpy(copy.data(), record, size);
-    if (model::IsFormulaKind(model::RecordKindByte(copy.data()))) {
+  ForEachSavedCell(worksheet, block, [&](model::CellAddress a, const std::uint8_t* record) {
+    if (!body.Ok()) return;
+    const std::uint8_t* written = record;
+    if (model::IsFormulaKind(model::RecordKindByte(record))) {
+      std::memcpy(copy.data(), record, model::RecordSize(record));
       model::SetNextLink(copy.data(), model::kNoRecord);
       model::SetPreviousLink(copy.data(), model::kNoRecord);
+      written = copy.data();
     }
-    writer.Append(address, copy.data());
-  }
+    writer.Append(a, written);
+  });
   writer.Finish();
+  return body.Ok();
 }
 
 // ---- reading --------------------------------------------------------------
@@ -426,10 +541,13 @@ const CrcTables& ChecksumTables() {
 
 }  // namespace
 
-std::uint32_t WorksheetChecksum(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// One step of the checksum over `bytes` from the running value `crc` (the
+// value before the final inversion).
+std::uint32_t UpdateChecksum(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
   static_assert(std::endian::native == std::endian::little, "the eight bytes are read as two little-endian words");
   const CrcTables& t = ChecksumTables();
-  std::uint32_t crc = 0xFFFFFFFFu;
   const std::uint8_t* p = bytes.data();
   std::size_t n = bytes.size();
   for (; n >= 8; p += 8, n -= 8) {
@@ -442,44 +560,58 @@ std::uint32_t WorksheetChecksum(std::span<const std::uint8_t> bytes) {
           t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
   }
   for (; n > 0; ++p, --n) crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  return crc;
+}
+
+// A small section (all but the cells) built whole, then put in the body.
+template <typename Fill>
+void PutSection(BodyWriter& body, WorksheetSection tag, Fill fill) {
+  std::vector<std::uint8_t> bytes;
+  ByteWriter w(bytes);
+  const std::size_t at = w.BeginSection(tag);
+  fill(w);
+  w.EndSection(at);
+  body.Put(bytes);
+}
+
+// Writes the whole file to `out`: a placeholder header, the body in
+// pieces, then the header with the body's length and checksum. False when
+// the output failed or the body would pass the 32-bit length of the header.
+bool EncodeTo(FileOutput& out, model::Worksheet& worksheet, const WorksheetExtras& extras,
+              const std::optional<model::Block>& block) {
+  std::array<std::uint8_t, kWorksheetHeaderSize> header{};
+  if (!out.Append(header)) return false;
+  BodyWriter body(out);
+  PutSection(body, WorksheetSection::kSettings, [&](ByteWriter& w) { WriteSettings(w, worksheet.settings); });
+  PutSection(body, WorksheetSection::kRangeNames, [&](ByteWriter& w) { WriteNames(w, worksheet.names); });
+  PutSection(body, WorksheetSection::kDescription,
+             [&](ByteWriter& w) { w.Text(extras.description.substr(0, kDescriptionMax)); });
+  PutSection(body, WorksheetSection::kPrint, [&](ByteWriter& w) { WritePrint(w, extras.print); });
+  PutSection(body, WorksheetSection::kSearch, [&](ByteWriter& w) { WriteSearch(w, extras.search); });
+  if (!WriteCells(body, worksheet, block) || !body.Flush()) return false;
+  if (body.Length() > std::numeric_limits<std::uint32_t>::max()) return false;
+
+  std::copy(kWorksheetMagic.begin(), kWorksheetMagic.end(), header.begin());
+  header[kHeaderVersionOffset] = static_cast<std::uint8_t>(kWorksheetVersion & 0xFF);
+  header[kHeaderVersionOffset + 1] = static_cast<std::uint8_t>(kWorksheetVersion >> 8);
+  header[kHeaderSectionsOffset] = static_cast<std::uint8_t>(kWorksheetSectionCount);
+  header[kHeaderSectionsOffset + 1] = 0;
+  model::WriteU32(header.data() + kHeaderBodyLengthOffset, static_cast<std::uint32_t>(body.Length()));
+  model::WriteU32(header.data() + kHeaderChecksumOffset, body.Checksum());
+  return out.Overwrite(0, header);
+}
+
+}  // namespace
+
+std::uint32_t WorksheetChecksum(std::span<const std::uint8_t> bytes) {
+  return UpdateChecksum(0xFFFFFFFFu, bytes) ^ 0xFFFFFFFFu;
 }
 
 bool EncodeWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& extras,
                          const std::optional<model::Block>& block, std::vector<std::uint8_t>& out) {
-  out.assign(kWorksheetHeaderSize, 0);
-  std::copy(kWorksheetMagic.begin(), kWorksheetMagic.end(), out.begin());
-  ByteWriter w(out);
-  bool ok = true;
-  std::size_t at = w.BeginSection(WorksheetSection::kSettings);
-  WriteSettings(w, worksheet.settings);
-  ok = w.EndSection(at) && ok;
-  at = w.BeginSection(WorksheetSection::kRangeNames);
-  WriteNames(w, worksheet.names);
-  ok = w.EndSection(at) && ok;
-  at = w.BeginSection(WorksheetSection::kDescription);
-  w.Text(extras.description.substr(0, kDescriptionMax));
-  ok = w.EndSection(at) && ok;
-  at = w.BeginSection(WorksheetSection::kPrint);
-  WritePrint(w, extras.print);
-  ok = w.EndSection(at) && ok;
-  at = w.BeginSection(WorksheetSection::kSearch);
-  WriteSearch(w, extras.search);
-  ok = w.EndSection(at) && ok;
-  at = w.BeginSection(WorksheetSection::kCells);
-  WriteCells(w, worksheet, block);
-  ok = w.EndSection(at) && ok;
-
-  const std::size_t body = out.size() - kWorksheetHeaderSize;
-  if (!ok || body > std::numeric_limits<std::uint32_t>::max()) return false;
-  out[kHeaderVersionOffset] = static_cast<std::uint8_t>(kWorksheetVersion & 0xFF);
-  out[kHeaderVersionOffset + 1] = static_cast<std::uint8_t>(kWorksheetVersion >> 8);
-  out[kHeaderSectionsOffset] = static_cast<std::uint8_t>(kWorksheetSectionCount);
-  out[kHeaderSectionsOffset + 1] = 0;
-  model::WriteU32(out.data() + kHeaderBodyLengthOffset, static_cast<std::uint32_t>(body));
-  model::WriteU32(out.data() + kHeaderChecksumOffset,
-                  WorksheetChecksum(std::span(out).subspan(kWorksheetHeaderSize)));
-  return true;
+  out.clear();
+  MemoryOutput memory(out);
+  return EncodeTo(memory, worksheet, extras, block);
 }
 
 WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents) {
@@ -583,9 +715,18 @@ int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents) {
 
 int WriteWorksheetFile(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,
                        const std::optional<model::Block>& block) {
-  std::vector<std::uint8_t> bytes;
-  if (!EncodeWorksheetFile(worksheet, extras, block, bytes)) return display::kErrorNotEnoughMemory;
-  return display::ErrorNumberForIoResult(platform::WriteFileReplacing(path, bytes));
+  platform::ReplacingFile file;
+  if (platform::IoResult io = file.Begin(path); io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
+  DiskOutput disk(file);
+  bool encoded = false;
+  try {
+    encoded = EncodeTo(disk, worksheet, extras, block);
+  } catch (const std::bad_alloc&) {
+    return display::kErrorNotEnoughMemory;
+  }
+  if (disk.Failure() != platform::kIoOk) return display::ErrorNumberForIoResult(disk.Failure());
+  if (!encoded) return display::kErrorNotEnoughMemory;
+  return display::ErrorNumberForIoResult(file.Commit());
 }
 
 namespace {
