@@ -41,12 +41,13 @@ class ScratchFolder {
 // removes the variable.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// Runs the program file in `folder` with the clock fixed and the default
+// Starts the program file in `folder` with the clock fixed and the default
 // user directory in `folder`/.config (so that no configuration of the
-// machine's user takes part), then `environment` on top.
-inline int RunProgramFile(const std::filesystem::path& program, const std::filesystem::path& folder,
-                          const std::vector<std::string>& arguments, const Environment& environment = {},
-                          unsigned guard_seconds = 0) {
+// machine's user takes part), then `environment` on top, and returns its
+// process id without waiting for it.
+inline pid_t StartProgramFile(const std::filesystem::path& program, const std::filesystem::path& folder,
+                              const std::vector<std::string>& arguments, const Environment& environment = {},
+                              unsigned guard_seconds = 0) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (guard_seconds > 0) ::alarm(guard_seconds);  // kept across exec
@@ -67,15 +68,33 @@ inline int RunProgramFile(const std::filesystem::path& program, const std::files
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+// The exit code of a started program, once it has ended (128 + signal when
+// a signal ended it).
+inline int WaitForProgram(pid_t pid) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs the program file as StartProgramFile starts it and waits for it.
+inline int RunProgramFile(const std::filesystem::path& program, const std::filesystem::path& folder,
+                          const std::vector<std::string>& arguments, const Environment& environment = {},
+                          unsigned guard_seconds = 0) {
+  return WaitForProgram(StartProgramFile(program, folder, arguments, environment, guard_seconds));
 }
 
 // Runs one of the built programs ("tblite", "tbsetup") the same way.
 inline int RunBuiltProgram(const std::string& name, const std::filesystem::path& folder,
                            const std::vector<std::string>& arguments, unsigned guard_seconds = 0) {
   return RunProgramFile(std::filesystem::path(TBLITE_BIN_DIR) / name, folder, arguments, {}, guard_seconds);
+}
+
+inline pid_t StartProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                          unsigned guard_seconds = 0) {
+  return StartProgramFile(std::filesystem::path(TBLITE_BIN_DIR) / "tblite", folder, arguments, {}, guard_seconds);
 }
 
 inline int RunProgram(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
