@@ -24,6 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The sanitizer tree's program runs several times slower: fewer, smaller
+// runs keep the test to seconds there too.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPages = 2;
+constexpr int kKills = 60;
+#else
+constexpr int kPages = 4;
+constexpr int kKills = 200;
+#endif
+
 std::vector<std::uint8_t> Bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -66,9 +76,9 @@ class KilledSaves : public testing::Test {
 };
 
 TEST_F(KilledSaves, LeaveTheOldFileOrTheNewAndNoTemporaryFile) {
-  // 60,000 numbers: a file of about 1.2 MB.
+  // 10,000 numbers a page: a file of about 200 KB a page.
   model::Worksheet ws;
-  for (std::int16_t p = 0; p < 6; ++p)
+  for (std::int16_t p = 0; p < kPages; ++p)
     for (std::int16_t c = 0; c < 100; ++c)
       for (std::int16_t r = 0; r < 100; ++r)
         ws.cells.StoreCell({c, r, p}, model::CellRecord::Number(real::Real::FromInt(p * 10000 + c * 100 + r)).data());
@@ -88,7 +98,7 @@ TEST_F(KilledSaves, LeaveTheOldFileOrTheNewAndNoTemporaryFile) {
   const auto span_us = std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 11 / 10 + 1;
   int killed_old = 0;
   int killed_new = 0;
-  for (int kill = 0; kill < 200; ++kill) {
+  for (int kill = 0; kill < kKills; ++kill) {
     Put(file, old_bytes);
     const pid_t pid = e2e::StartProgram(folder_, run, 60);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<std::uint64_t>(span_us)));

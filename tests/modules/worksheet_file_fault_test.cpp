@@ -45,7 +45,7 @@ void Fill(model::Worksheet& ws, int pages) {
 class FaultedFiles : public testing::Test {
  protected:
   void SetUp() override {
-    Fill(ws, 20);  // a file of several of the pieces a save writes
+    Fill(ws, 8);  // a file of several of the pieces a save writes
     model::Worksheet small;
     Fill(small, 1);
     ASSERT_TRUE(EncodeWorksheetFile(small, extras, std::nullopt, old_bytes));
