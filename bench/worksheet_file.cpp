@@ -17,11 +17,12 @@
 namespace {
 
 // 1,000,000 numbers: 100 pages of 100 x 100; or 100,000 formula records of
-// 12 token bytes on 10 pages.
+// 12 token bytes on 10 pages (a cell reference under parentheses, a minus
+// and a not: a stream the reader's check passes).
 std::unique_ptr<model::Worksheet> Filled(bool formulas) {
   auto ws = std::make_unique<model::Worksheet>();
   const int pages = formulas ? 10 : 100;
-  const std::vector<std::uint8_t> tokens(12, 3);
+  const std::vector<std::uint8_t> tokens = {1, 0, 1, 0, 0, 0, 0, 0, 12, 17, 12, 15};
   model::CellRecord formula = model::CellRecord::Formula(model::CellKind::Formula, tokens);
   for (int p = 0; p < pages; ++p)
     for (int c = 0; c < 100; ++c)

@@ -180,6 +180,7 @@ class DiskOutput : public FileOutput {
 };
 
 std::uint32_t UpdateChecksum(std::uint32_t crc, std::span<const std::uint8_t> bytes);
+std::uint32_t ChecksumOfChange(std::span<const std::uint8_t> change, std::uint64_t bytes_after);
 
 // The body of the file gathered into pieces of a fixed size, each passed to
 // the output when full; the checksum and the length follow the bytes as
@@ -208,6 +209,13 @@ class BodyWriter {
     used_ = 0;
     return ok_ = out_.Append(piece);
   }
+  // Writes `bytes` over zero bytes of the body at `at`, once every piece
+  // has gone out, and makes the checksum that of the changed body.
+  bool ChangeZeros(std::uint64_t at, std::span<const std::uint8_t> bytes) {
+    if (!Flush()) return false;
+    crc_ ^= ChecksumOfChange(bytes, length_ - at - bytes.size());
+    return ok_ = out_.Overwrite(static_cast<std::size_t>(kWorksheetHeaderSize + at), bytes);
+  }
   bool Ok() const { return ok_; }
   std::uint64_t Length() const { return length_ + used_; }
   std::uint32_t Checksum() const { return crc_ ^ 0xFFFFFFFFu; }
@@ -221,17 +229,7 @@ class BodyWriter {
   bool ok_ = true;
 };
 
-// The extract chunks of the cells section: counted only, or written on.
-class CountingExtractFile : public formula::ExtractFile {
- public:
-  bool Write(const std::uint8_t*, std::size_t n) override {
-    bytes += n;
-    return true;
-  }
-  void Close() override {}
-  std::uint64_t bytes = 0;
-};
-
+// The extract chunks of the cells section, put in the body.
 class BodyExtractFile : public formula::ExtractFile {
  public:
   explicit BodyExtractFile(BodyWriter& body) : body_(body) {}
@@ -245,54 +243,39 @@ class BodyExtractFile : public formula::ExtractFile {
   BodyWriter& body_;
 };
 
-// Visits the cells a save writes: all, or those inside `block`.
-void ForEachSavedCell(model::Worksheet& worksheet, const std::optional<model::Block>& block,
-                      const std::function<void(model::CellAddress, const std::uint8_t*)>& visit) {
+// The cells section: its tag, then zeros where its length and cell count
+// go, the cells, and last the length and count written over the zeros.
+bool WriteCells(BodyWriter& body, model::Worksheet& worksheet, const std::optional<model::Block>& block) {
+  const std::uint8_t tag = static_cast<std::uint8_t>(WorksheetSection::kCells);
+  body.Put(&tag, 1);
+  const std::uint64_t length_at = body.Length();
+  const std::array<std::uint8_t, 8> zeros{};
+  body.Put(zeros);
   std::optional<model::Block> inside;
   if (block) inside = model::Normalised(*block);
-  worksheet.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle h) {
-    if (!inside || model::BlockContains(*inside, a)) visit(a, worksheet.cells.MapRecord(h));
-  });
-}
-
-// The cells section, written in two walks over the cells: the first counts
-// the cells and the bytes of their chunks, which the section's length and
-// count give before the cells; the second writes them.
-bool WriteCells(BodyWriter& body, model::Worksheet& worksheet, const std::optional<model::Block>& block) {
-  CountingExtractFile counted;
-  std::uint32_t cells = 0;
-  {
-    formula::ExtractWriter counter(counted, std::string());
-    ForEachSavedCell(worksheet, block, [&](model::CellAddress a, const std::uint8_t* record) {
-      counter.Append(a, record);
-      ++cells;
-    });
-    counter.Finish();
-  }
-  const std::uint64_t length = 4 + counted.bytes;
-  if (length > std::numeric_limits<std::uint32_t>::max()) return false;
-  std::vector<std::uint8_t> head;
-  ByteWriter w(head);
-  w.U8(static_cast<std::uint8_t>(WorksheetSection::kCells));
-  w.U32(static_cast<std::uint32_t>(length));
-  w.U32(cells);
-  body.Put(head);
   BodyExtractFile file(body);
   formula::ExtractWriter writer(file, std::string());
   std::array<std::uint8_t, model::kMaxRecordSize> copy{};
-  ForEachSavedCell(worksheet, block, [&](model::CellAddress a, const std::uint8_t* record) {
-    if (!body.Ok()) return;
-    const std::uint8_t* written = record;
+  std::uint32_t cells = 0;
+  worksheet.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle h) {
+    if ((inside && !model::BlockContains(*inside, a)) || !body.Ok()) return;
+    const std::uint8_t* record = worksheet.cells.MapRecord(h);
     if (model::IsFormulaKind(model::RecordKindByte(record))) {
       std::memcpy(copy.data(), record, model::RecordSize(record));
       model::SetNextLink(copy.data(), model::kNoRecord);
       model::SetPreviousLink(copy.data(), model::kNoRecord);
-      written = copy.data();
+      record = copy.data();
     }
-    writer.Append(a, written);
+    writer.Append(a, record);
+    ++cells;
   });
   writer.Finish();
-  return body.Ok();
+  const std::uint64_t length = body.Length() - length_at - 4;
+  if (!body.Ok() || length > std::numeric_limits<std::uint32_t>::max()) return false;
+  std::array<std::uint8_t, 8> counts{};
+  model::WriteU32(counts.data(), static_cast<std::uint32_t>(length));
+  model::WriteU32(counts.data() + 4, cells);
+  return body.ChangeZeros(length_at, counts);
 }
 
 // ---- reading --------------------------------------------------------------
@@ -563,6 +546,36 @@ std::uint32_t UpdateChecksum(std::uint32_t crc, std::span<const std::uint8_t> by
   return crc;
 }
 
+// The product of two polynomials modulo the checksum's, in its reflected
+// bit order (bit 31 is x^0).
+std::uint32_t MultiplyModulo(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t product = 0;
+  for (std::uint32_t m = 1u << 31; m != 0; m >>= 1) {
+    if ((a & m) != 0) product ^= b;
+    b = (b & 1) != 0 ? (b >> 1) ^ 0xEDB88320u : b >> 1;
+  }
+  return product;
+}
+
+// x^(8n) modulo the checksum's polynomial: what n zero bytes multiply a
+// checksum state by.
+std::uint32_t ZeroBytesFactor(std::uint64_t n) {
+  std::uint32_t factor = 1u << 31;  // x^0
+  std::uint32_t power = 1u << 23;   // x^8
+  for (; n != 0; n >>= 1) {
+    if ((n & 1) != 0) factor = MultiplyModulo(factor, power);
+    power = MultiplyModulo(power, power);
+  }
+  return factor;
+}
+
+// The checksum is affine in the bytes: changing zero bytes to `change`
+// changes the running value by the linear checksum (zero start) of
+// `change` followed by the `bytes_after` bytes that come after it.
+std::uint32_t ChecksumOfChange(std::span<const std::uint8_t> change, std::uint64_t bytes_after) {
+  return MultiplyModulo(UpdateChecksum(0, change), ZeroBytesFactor(bytes_after));
+}
+
 // A small section (all but the cells) built whole, then put in the body.
 template <typename Fill>
 void PutSection(BodyWriter& body, WorksheetSection tag, Fill fill) {
@@ -710,7 +723,12 @@ int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents) {
       return display::ErrorNumberForIoResult(io);
     if (bytes.size() < before + piece) break;
   }
-  return ErrorNumberFor(DecodeWorksheetFile(std::move(bytes), contents));
+  try {
+    return ErrorNumberFor(DecodeWorksheetFile(std::move(bytes), contents));
+  } catch (const std::bad_alloc&) {
+    contents = WorksheetFileContents{};
+    return display::kErrorNotEnoughMemory;
+  }
 }
 
 int WriteWorksheetFile(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,

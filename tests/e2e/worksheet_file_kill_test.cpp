@@ -44,35 +44,21 @@ void Put(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
                                               static_cast<std::streamsize>(bytes.size()));
 }
 
-// The names in the folder other than the worksheet and what the program
-// keeps beside it (configuration and the like, which never start with ".").
+// The hidden names in the folder but the user directory the runs are given
+// (.config): where a temporary file of a save would be.
 std::vector<std::string> HiddenNames(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename();
-    if (name.front() == '.') names.push_back(name);
+    if (name.front() == '.' && name != ".config") names.push_back(name);
   }
   return names;
 }
 
 class KilledSaves : public testing::Test {
  protected:
-  void SetUp() override {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr) former_home_ = home;
-    ::setenv("HOME", folder_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (former_home_.empty()) {
-      ::unsetenv("HOME");
-    } else {
-      ::setenv("HOME", former_home_.c_str(), 1);
-    }
-  }
-
   e2e::ScratchFolder scratch_{"e2e_killed_saves"};
   fs::path folder_ = scratch_.Path();
-  std::string former_home_;
 };
 
 TEST_F(KilledSaves, LeaveTheOldFileOrTheNewAndNoTemporaryFile) {

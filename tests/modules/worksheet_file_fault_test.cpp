@@ -12,23 +12,13 @@
 #include "frame/modules/worksheet_file.h"
 #include "model/cell_record.h"
 #include "platform/file_services.h"
+#include "tests/modules/worksheet_file_cells.h"
 #include "tests/setup/temp_folder.h"
 
 namespace modules {
 namespace {
 
 using platform::FileStep;
-
-std::map<std::tuple<int, int, int>, std::vector<std::uint8_t>> CellBytes(model::Worksheet& ws) {
-  std::map<std::tuple<int, int, int>, std::vector<std::uint8_t>> cells;
-  ws.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle h) {
-    const std::uint8_t* r = ws.cells.MapRecord(h);
-    std::vector<std::uint8_t> bytes(r, r + model::RecordSize(r));
-    if (model::IsFormulaKind(bytes[0])) std::fill(bytes.begin() + 11, bytes.begin() + 19, 0);
-    cells[{a.axis1, a.axis2, a.axis3}] = bytes;
-  });
-  return cells;
-}
 
 // `pages` pages of 100 x 100 numbers, a label and a formula on each.
 void Fill(model::Worksheet& ws, int pages) {

@@ -14,25 +14,13 @@
 #include "formula/extract_chunks.h"
 #include "model/cell_record.h"
 #include "platform/file_services.h"
+#include "tests/modules/worksheet_file_cells.h"
 #include "tests/setup/temp_folder.h"
 
 namespace modules {
 namespace {
 
 using testing_files::TempFolder;
-
-// Every cell of a worksheet as its record bytes, the formula links left out
-// (they are memory handles of one run).
-std::map<std::tuple<int, int, int>, std::vector<std::uint8_t>> CellBytes(model::Worksheet& ws) {
-  std::map<std::tuple<int, int, int>, std::vector<std::uint8_t>> cells;
-  ws.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle h) {
-    const std::uint8_t* r = ws.cells.MapRecord(h);
-    std::vector<std::uint8_t> bytes(r, r + model::RecordSize(r));
-    if (model::IsFormulaKind(bytes[0])) std::fill(bytes.begin() + 11, bytes.begin() + 19, 0);
-    cells[{a.axis1, a.axis2, a.axis3}] = bytes;
-  });
-  return cells;
-}
 
 model::CellRecord FormulaRecord(model::CellKind kind, std::vector<std::uint8_t> tokens, std::string text) {
   model::CellRecord r = model::CellRecord::Formula(kind, tokens);
