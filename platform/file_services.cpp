@@ -282,7 +282,11 @@ IoResult ReplacingFile::Begin(std::string_view path) {
   const std::string base = BaseNameOf(target_);
   SweepTemporaryFiles(folder_, base);
   if (Faulted(FileStep::kCreate)) return Keep(kIoAccessDenied);
-  fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  // An unnamed file is linked in through /proc, or by the superuser
+  // straight from its descriptor; without either it could not be named.
+  const bool can_link = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
+  fd_ = can_link ? ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+  if (!can_link) errno = EOPNOTSUPP;
   unnamed_ = fd_ >= 0;
   if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // This file system keeps no unnamed files: a named one, swept if left.
