@@ -1,5 +1,6 @@
 #include "formula/compiler.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -135,13 +136,9 @@ int Compiler::Run() {
 
 void Compiler::TokenStep() {
   char c = Upper(At(position_));
-  if (c == context_.separators.decimal && c != kEndOfText) {
-    // A number may begin with the decimal separator: read it as "0" + text.
-    text_.insert(static_cast<std::size_t>(position_ - 1), 1, '0');
-    c = '0';
-  } else if (c == context_.separators.argument) {
-    c = ',';
-  }
+  // A number may begin with the decimal separator.
+  if (c == context_.separators.decimal && c != kEndOfText) return ReadNumber();
+  if (c == context_.separators.argument) c = ',';
   if (c == kEndOfText) {
     Push(kEnd);
     return;
@@ -205,7 +202,6 @@ void Compiler::ReadNumber() {
   };
   advance_digits();
   if (At(position_) == context_.separators.decimal) {
-    text_[static_cast<std::size_t>(position_ - 1)] = '.';
     Advance();
     advance_digits();
   }
@@ -214,16 +210,22 @@ void Compiler::ReadNumber() {
     Advance();
     advance_digits();
   }
-  // The characters from the first digit to the current one; spaces skipped
-  // after the last character belong to the gap before the next token.
-  std::string_view digits(text_);
+  // The characters from the first one to the current one; spaces skipped
+  // after the last character belong to the gap before the next token. The
+  // number is read with "." as its separator, and with a "0" before a
+  // leading separator; error positions still count the typed characters.
   const auto begin = static_cast<std::size_t>(first - 1);
   auto end = std::min(static_cast<std::size_t>(position_ - 1), text_.size());
   while (end > begin && text_[end - 1] == ' ') --end;
-  digits = digits.substr(begin, end - begin);
+  std::string digits = text_.substr(begin, end - begin);
+  for (char& ch : digits) {
+    if (ch == context_.separators.decimal) ch = '.';
+  }
+  const int added = digits.starts_with('.') ? 1 : 0;
+  if (added != 0) digits.insert(0, 1, '0');
   real::Real value;
   const int failed = real::ReadReal(digits, value);
-  if (failed != 0) return Fail(first + failed - 1);
+  if (failed != 0) return Fail(first + std::max(failed - 1 - added, 0));
   if (real::Compare(value, Limit1E37()) > 0) return Fail(first);
   Emit(kNumberToken);
   std::uint8_t bytes[6];
@@ -244,7 +246,8 @@ void Compiler::ReadString() {
   Emit(static_cast<std::uint8_t>(s.size()));
   for (char ch : s) Emit(static_cast<std::uint8_t>(ch));
   Push(kOperand);
-  Advance();  // past the closing quote
+  // Past the closing quote; a string left open ends with the text.
+  if (At(position_) == '"') Advance();
 }
 
 void Compiler::ReadReferenceToken() {
@@ -292,6 +295,8 @@ void Compiler::ReadFunction() {
     last_name_length_ = static_cast<int>(n);
     position_ += static_cast<int>(n) - 1;
     Advance();
+    // A function that takes arguments is followed by its parenthesis.
+    if (code >= kFirstArgFunction && At(position_) != '(') return Fail(position_);
     if (code < kFirstArgFunction) {
       Emit(static_cast<std::uint8_t>(code));
     } else {

@@ -47,10 +47,13 @@ std::string WithSeparator(const char* text, char decimal) {
 }  // namespace
 
 std::string ExactNumberText(real::Real v, int n, char decimal) {
+  // A zero exponent byte is zero whatever the other bytes hold (a file may
+  // carry such bytes); its text is that of zero.
+  if (v.IsZero()) v = real::Real();
   std::string general = GeneralText(v, n, decimal);
   if (ReadsBackAs(general, decimal, v)) return general;
-  // Every 48-bit real is exactly a double, and 17 significant digits of a
-  // double always read back.
+  // Every 48-bit real is exactly a double, finite and here not zero, and 17
+  // significant digits of a double always read back.
   const double d = v.ToDouble();
   const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(d))));
   char buffer[400];

@@ -87,8 +87,14 @@ std::string ReferenceText(const CellAddress stored[2], const std::uint8_t flags[
                           const CellAddress& own, const ReferenceContext& context) {
   const CellAddress first = ResolveAddress(stored[0], flags[0], own);
   const CellAddress last = block ? ResolveAddress(stored[1], flags[1], own) : first;
-  if (context.names != nullptr) {
-    if (const model::RangeName* name = context.names->NameForBlock(first, last)) {
+  // A name stands in only where it reads back as the same token: a name
+  // reads as a cell when its corners are one cell and as a block otherwise,
+  // with every coordinate relative, or every one absolute after "$".
+  const bool same_flags = !block || flags[0] == flags[1];
+  const bool name_flags = flags[0] == 0 || flags[0] == model::kAllAbsolute;
+  if (context.names != nullptr && same_flags && name_flags) {
+    const model::RangeName* name = context.names->NameForBlock(first, last);
+    if (name != nullptr && (name->first == name->last) != block) {
       return (flags[0] == model::kAllAbsolute ? "$" : "") + name->name;
     }
   }

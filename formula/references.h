@@ -41,7 +41,8 @@ inline CellAddress ResolveAddress(const CellAddress& stored, std::uint8_t flags,
 }
 
 // Text of a cell (single) or block reference from stored corners: a range
-// name whose corners match the resolved ones is shown instead; a block is
+// name whose corners match the resolved ones is shown instead where the
+// name reads back as the same reference ("$" flags included); a block is
 // always written with "..", even when its corners are the same cell.
 std::string ReferenceText(const CellAddress stored[2], const std::uint8_t flags[2], bool block,
                           const CellAddress& own, const ReferenceContext& context);

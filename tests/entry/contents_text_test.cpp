@@ -78,6 +78,9 @@ TEST(ContentsText, NumberIsItsGeneralFormUnlessThatLosesDigits) {
   // the number to ten decimals.
   model::CellRecord third = model::CellRecord::Number(real::Real::FromInt(1) / real::Real::FromInt(3));
   EXPECT_EQ(formula::ContentsText(third.data(), {}, {}), "0.3333333333335");
+  // A zero exponent byte is zero whatever the other value bytes hold.
+  model::CellRecord zero = model::CellRecord::Number(real::Real::FromByteArray({0x00, 0x12, 0x00, 0x00, 0x12, 0x80}));
+  EXPECT_EQ(formula::ContentsText(zero.data(), {}, {}), "0");
 }
 
 // Editing a number cell and storing the text unchanged keeps the number:

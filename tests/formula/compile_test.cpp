@@ -2,6 +2,7 @@
 // the compiler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,37 @@ TEST_F(CompileTest, TokensAndTextForm) {
       {"=@SUM(TOT)", "B[0:-2,-2,0|0:-2,-1,0] F202/1", "=@SUM(TOT)"},
       {"=@SUM($TOTAL)", "B[7:1,0,0|7:1,1,0] F202/1", "=@SUM($TOTAL)"},
       {"=C5*2", "C[0:0,2,0] N2 19", "=ONE*2"},
+      // A name stands in only for the reference it reads back as, "$" signs
+      // included; otherwise the reference keeps its own.
+      {"=@SUM(A1..A$2)", "B[0:-2,-2,0|2:-2,1,0] F202/1", "=@SUM(A1;1..A$2;1)"},
+      {"=@SUM($A$1;$1..$A$2;$1)", "B[7:0,0,0|7:0,1,0] F202/1", "=@SUM($TOT)"},
+      {"=@SUM($A$1;$1..A2)", "B[7:0,0,0|0:-2,-1,0] F202/1", "=@SUM($A$1;$1..A2;1)"},
+      {"=$C5&C4+C5", "C[1:2,2,0] C[0:0,1,0] C[0:0,2,0] 21 29", "=$C5;1&C4;1+ONE"},
+      {"=$C$5;$1", "C[7:2,4,0]", "=$ONE"},
+      {"=@SUM(C5..C5)", "B[0:0,2,0|0:0,2,0] F202/1", "=@SUM(C5;1..C5;1)"},
   };
   for (const CompileCase& c : cases) Check(c);
+}
+
+// Number tokens as a file may carry them: a zero exponent byte is zero
+// whatever the other bytes hold.
+TEST_F(CompileTest, NumberTokenBytesOfAFileHaveText) {
+  struct BytesCase {
+    real::Real::ByteArray bytes;
+    const char* text;
+  };
+  const BytesCase cases[] = {
+      {{0x00, 0x12, 0x00, 0x00, 0x12, 0x00}, "=0"},
+      {{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "=0"},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "=-1.701411835E+38"},
+      {{0x01, 0x00, 0x00, 0x00, 0x00, 0x00}, "=2.938735877056E-39"},
+  };
+  for (const BytesCase& c : cases) {
+    std::uint8_t record[kRecordBufferSize] = {};
+    ASSERT_EQ(sheet.Compile("=1", own, record), 0);
+    std::copy(c.bytes.begin(), c.bytes.end(), record + kRecordArea + kHeaderSize + 1);
+    EXPECT_EQ(sheet.Text(record, own), c.text);
+  }
 }
 
 TEST_F(CompileTest, FormulaAreaLayout) {
@@ -164,6 +194,11 @@ TEST_F(CompileTest, FormulaAreaLayout) {
   EXPECT_EQ(Area(record)[16 + 16], 1);
 }
 
+struct ErrorCase {
+  const char* text;
+  int position;
+};
+
 TEST_F(CompileTest, SecondSeparatorConfiguration) {
   sheet.separators = {',', ':'};
   const CompileCase cases[] = {
@@ -173,12 +208,16 @@ TEST_F(CompileTest, SecondSeparatorConfiguration) {
       {"=@SUM(A1..B2:3,25)", "B[0:-2,-2,0|0:-1,-1,0] N3.25 F202/2", "=@SUM(A1;1..B2;1:3,25)"},
   };
   for (const CompileCase& c : cases) Check(c);
+  const ErrorCase errors[] = {
+      {"=1,2,3", 7},
+      {"=,5+,5+)", 9},
+  };
+  for (const ErrorCase& c : errors) {
+    SCOPED_TRACE(c.text);
+    std::uint8_t record[kRecordBufferSize] = {};
+    EXPECT_EQ(sheet.Compile(c.text, own, record), c.position);
+  }
 }
-
-struct ErrorCase {
-  const char* text;
-  int position;
-};
 
 TEST_F(CompileTest, ErrorPositions) {
   const ErrorCase cases[] = {
@@ -207,6 +246,16 @@ TEST_F(CompileTest, ErrorPositions) {
       {"=A1..B2+1", 10},
       {"=\"a\"\"b\"", 8},     // two operands in a row
       {"=@SUM(1,,2)", 12},
+      // A function that takes arguments is followed by its parenthesis.
+      {"=@SUM+1(2)", 6},
+      {"=@HOUR-1(2.5)", 7},
+      {"=@SUM*5(2,3)", 6},
+      {"=@SUM", 6},
+      {"=@SUM (1)", 0},
+      // Positions count the characters typed, also after numbers that
+      // begin with the decimal separator.
+      {"=.5+.5+.5+)", 12},
+      {"=.5E", 5},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -30,6 +30,8 @@ struct WriteCase {
 
 const Real kLargest = Real::Largest();
 const Real kSmallest = Real::Smallest();
+// A zero exponent byte with other bytes set, as a file may carry it.
+const Real kZeroWithFraction = Real::FromByteArray({0x00, 0x12, 0x00, 0x00, 0x12, 0x80});
 
 const WriteCase kFixedCases[] = {
     // Digits past the 11th significant one are written as 0.
@@ -65,6 +67,7 @@ const WriteCase kFixedCases[] = {
     {kSmallest, 5, "0.00000"},
     {Real(), 0, "0"},
     {Real(), 3, "0.000"},
+    {kZeroWithFraction, 2, "0.00"},
     // Decimals outside 0..127 are clamped.
     {Read("7.25"), -3, "7"},
     {Read("0.5"), 1000, "0.5" + std::string(126, '0')},
@@ -83,6 +86,7 @@ const WriteCase kExponentCases[] = {
     {Read("0.00015"), 0, "2E-04"},
     {Real(), 2, "0.00E+00"},
     {Real(), 0, "0E+00"},
+    {kZeroWithFraction, 2, "0.00E+00"},
     {Read("1e-37"), 9, "1.000000000E-37"},
     {Read("1e-7"), 9, "1.000000000E-07"},
     {Read("9.99999999999"), 2, "1.00E+01"},
