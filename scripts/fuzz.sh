@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs one libFuzzer target for a given time:   fuzz.sh TARGET SECONDS [libFuzzer options]
+# Adds the inputs that found new coverage to the kept corpus:   fuzz.sh --merge TARGET
+#
+# TARGET is a fuzz/*_fuzz.cpp name without "_fuzz" (formula_compile). The run
+# starts from the kept seeds in fuzz/corpus/TARGET, writes what it finds to a
+# working corpus in build/fuzz/corpus/TARGET, and keeps every crashing input
+# in fuzz/crashes/TARGET, which the replay test then feeds through the target.
+# Build the programs first with scripts/build.sh fuzz.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+usage() { echo "usage: fuzz.sh TARGET SECONDS [options] | fuzz.sh --merge TARGET" >&2; exit 2; }
+merge=0
+if [ "${1:-}" = "--merge" ]; then merge=1; shift; fi
+target="${1:-}"
+[ -n "$target" ] || usage
+program="$root/build/fuzz/fuzz/${target}_fuzz"
+[ -x "$program" ] || { echo "no program $program (run scripts/build.sh fuzz)" >&2; exit 2; }
+seeds="$root/fuzz/corpus/$target"
+work="$root/build/fuzz/corpus/$target"
+crashes="$root/fuzz/crashes/$target"
+mkdir -p "$seeds" "$work" "$crashes"
+options=()
+dict="$root/fuzz/dictionaries/$target.dict"
+[ -f "$dict" ] && options+=("-dict=$dict")
+
+if [ "$merge" = 1 ]; then
+  exec "$program" -merge=1 "${options[@]}" "$seeds" "$work"
+fi
+seconds="${2:-}"
+[ -n "$seconds" ] || usage
+shift 2
+exec "$program" -max_total_time="$seconds" -artifact_prefix="$crashes/" -print_final_stats=1 \
+  "${options[@]}" "$@" "$work" "$seeds"
