@@ -1,37 +1,35 @@
 #include "fuzz/scratch_file.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace fuzz {
 namespace {
 
-// The folder, made on first use and removed when the process ends normally.
-class ScratchFolder {
- public:
-  ScratchFolder()
-      : path_(std::filesystem::temp_directory_path() / ("tblite-fuzz-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+std::filesystem::path& FolderPath() {
+  static std::filesystem::path path;
+  return path;
+}
 
- private:
-  std::filesystem::path path_;
-};
+void RemoveFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(FolderPath(), ignored);
+}
 
 }  // namespace
 
 std::string ScratchPath(std::string_view name) {
-  static const ScratchFolder folder;
-  return (folder.path() / name).string();
+  // Made on first use, removed when the process ends normally.
+  if (FolderPath().empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tblite-fuzz-XXXXXX").string();
+    Require(::mkdtemp(pattern.data()) != nullptr, "cannot make the scratch folder");
+    FolderPath() = pattern;
+    std::atexit(RemoveFolder);
+  }
+  return (FolderPath() / name).string();
 }
 
 std::string ScratchFile(std::string_view name, Input bytes) {

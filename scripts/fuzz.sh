@@ -30,5 +30,10 @@ fi
 seconds="${2:-}"
 [ -n "$seconds" ] || usage
 shift 2
-exec "$program" -max_total_time="$seconds" -artifact_prefix="$crashes/" -print_final_stats=1 \
+# The run uses a copy, so that rebuilding the programs does not disturb it.
+running="$root/build/fuzz/running/$target.$$"
+mkdir -p "$(dirname "$running")"
+cp "$program" "$running"
+trap 'rm -f "$running"' EXIT
+"$running" -max_total_time="$seconds" -artifact_prefix="$crashes/" -print_final_stats=1 \
   "${options[@]}" "$@" "$work" "$seeds"

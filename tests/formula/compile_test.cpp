@@ -61,6 +61,11 @@ struct CompileCase {
   const char* formula_text;
 };
 
+struct ErrorCase {
+  const char* text;
+  int position;
+};
+
 class CompileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,6 +88,12 @@ class CompileTest : public ::testing::Test {
     ASSERT_EQ(sheet.Compile(text, own, again), 0) << text;
     EXPECT_EQ(std::vector<std::uint8_t>(record, record + RecordSize(record)),
               std::vector<std::uint8_t>(again, again + RecordSize(again)));
+  }
+
+  void CheckError(const ErrorCase& c) {
+    SCOPED_TRACE(c.text);
+    std::uint8_t record[kRecordBufferSize] = {};
+    EXPECT_EQ(sheet.Compile(c.text, own, record), c.position);
   }
 
   TestSheet sheet;
@@ -194,11 +205,6 @@ TEST_F(CompileTest, FormulaAreaLayout) {
   EXPECT_EQ(Area(record)[16 + 16], 1);
 }
 
-struct ErrorCase {
-  const char* text;
-  int position;
-};
-
 TEST_F(CompileTest, SecondSeparatorConfiguration) {
   sheet.separators = {',', ':'};
   const CompileCase cases[] = {
@@ -212,11 +218,7 @@ TEST_F(CompileTest, SecondSeparatorConfiguration) {
       {"=1,2,3", 7},
       {"=,5+,5+)", 9},
   };
-  for (const ErrorCase& c : errors) {
-    SCOPED_TRACE(c.text);
-    std::uint8_t record[kRecordBufferSize] = {};
-    EXPECT_EQ(sheet.Compile(c.text, own, record), c.position);
-  }
+  for (const ErrorCase& c : errors) CheckError(c);
 }
 
 TEST_F(CompileTest, ErrorPositions) {
@@ -257,11 +259,7 @@ TEST_F(CompileTest, ErrorPositions) {
       {"=.5+.5+.5+)", 12},
       {"=.5E", 5},
   };
-  for (const ErrorCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::uint8_t record[kRecordBufferSize] = {};
-    EXPECT_EQ(sheet.Compile(c.text, own, record), c.position);
-  }
+  for (const ErrorCase& c : cases) CheckError(c);
   EXPECT_TRUE(sheet.reported_errors.empty());
 }
 
