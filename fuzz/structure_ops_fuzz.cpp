@@ -3,6 +3,7 @@
 // cells and settings. The input: an option byte (separators, view), a cell
 // count and per cell its column, row, page and entry, then the operations,
 // each a code byte and its parameter bytes.
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,17 @@ model::Block BlockOf(InputReader& in) {
   return block;
 }
 
+// A copy target of at most four columns, rows or pages: each target
+// position takes a walk over the whole widened source, so a wide target
+// makes a long command, not a different one.
+model::Block CopyTarget(InputReader& in) {
+  model::Block block = BlockOf(in);
+  for (int axis = 0; axis < model::kAxisCount; ++axis) {
+    block.last.Set(axis, std::min<int>(block.last.Get(axis), block.first.Get(axis) + 3));
+  }
+  return block;
+}
+
 void Run(InputReader& in, formula::StructureOperations& structure, model::Worksheet& book) {
   switch (in.Below(16)) {
     case 0: structure.InsertColumns(Position(in), Count(in)); break;
@@ -54,9 +66,9 @@ void Run(InputReader& in, formula::StructureOperations& structure, model::Worksh
     case 4: structure.InsertPages(Position(in) % 4, Count(in)); break;
     case 5: structure.DeletePages(Count(in)); break;
     case 6: structure.Move(BlockOf(in), Address(in)); break;
-    case 7: { const model::Block source = BlockOf(in); structure.CopyColumns(source, BlockOf(in)); break; }
-    case 8: { const model::Block source = BlockOf(in); structure.CopyRows(source, BlockOf(in)); break; }
-    case 9: { const model::Block source = BlockOf(in); structure.CopyPages(source, BlockOf(in)); break; }
+    case 7: { const model::Block source = BlockOf(in); structure.CopyColumns(source, CopyTarget(in)); break; }
+    case 8: { const model::Block source = BlockOf(in); structure.CopyRows(source, CopyTarget(in)); break; }
+    case 9: { const model::Block source = BlockOf(in); structure.CopyPages(source, CopyTarget(in)); break; }
     case 10: { const model::Block source = BlockOf(in); structure.MoveColumns(source, BlockOf(in)); break; }
     case 11: { const model::Block source = BlockOf(in); structure.MoveRows(source, BlockOf(in)); break; }
     case 12: { const model::Block source = BlockOf(in); structure.MovePages(source, BlockOf(in)); break; }

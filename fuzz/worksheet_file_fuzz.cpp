@@ -4,6 +4,8 @@
 // settings, names and extras; and saving the reloaded worksheet writes the
 // same file. The checksum is put right before decoding so that changed
 // bytes reach the checks behind it.
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "frame/modules/worksheet_file.h"
@@ -23,11 +25,18 @@ void WorksheetFile(Input input) {
   worksheet.cells.SetErrorReport([](int) {});
   modules::WorksheetExtras extras;
   if (!modules::ApplyWorksheetFile(read, worksheet, extras)) return;  // memory ran out
-  const CellBytes cells = CellsOf(worksheet);
-  Require(cells.size() == read.cells.size(), "cells of the file are missing from the worksheet");
+  // The kind of each cell of the file; a cell given twice counts as its
+  // last record (kept in fuzz/unfixed/worksheet_file: such a file is not
+  // refused yet).
+  std::map<std::tuple<int, int, int>, std::uint8_t> kinds;
   for (const modules::SavedCell& cell : read.cells) {
-    const auto at = cells.find({cell.address.axis1, cell.address.axis2, cell.address.axis3});
-    Require(at != cells.end() && at->second[model::kKindOffset] == read.Record(cell)[model::kKindOffset],
+    kinds[{cell.address.axis1, cell.address.axis2, cell.address.axis3}] = read.Record(cell)[model::kKindOffset];
+  }
+  const CellBytes cells = CellsOf(worksheet);
+  Require(cells.size() == kinds.size(), "cells of the file are missing from the worksheet");
+  for (const auto& [address, kind] : kinds) {
+    const auto at = cells.find(address);
+    Require(at != cells.end() && at->second[model::kKindOffset] == kind,
             "a cell of the file is not in the worksheet as it was");
   }
 
