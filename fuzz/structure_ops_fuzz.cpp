@@ -64,7 +64,7 @@ void Run(InputReader& in, formula::StructureOperations& structure, model::Worksh
     case 2: structure.InsertRows(Position(in), Count(in)); break;
     case 3: structure.DeleteRows(Position(in), Count(in)); break;
     case 4: structure.InsertPages(Position(in) % 4, Count(in)); break;
-    case 5: structure.DeletePages(Count(in)); break;
+    case 5: structure.DeletePages(Position(in) % 4, Count(in)); break;
     case 6: structure.Move(BlockOf(in), Address(in)); break;
     case 7: { const model::Block source = BlockOf(in); structure.CopyColumns(source, CopyTarget(in)); break; }
     case 8: { const model::Block source = BlockOf(in); structure.CopyRows(source, CopyTarget(in)); break; }

@@ -4,8 +4,10 @@
 #
 # TARGET is a fuzz/*_fuzz.cpp name without "_fuzz" (formula_compile). The run
 # starts from the kept seeds in fuzz/corpus/TARGET, writes what it finds to a
-# working corpus in build/fuzz/corpus/TARGET, and keeps every crashing input
-# in fuzz/crashes/TARGET, which the replay test then feeds through the target.
+# working corpus in build/fuzz/corpus/TARGET, and keeps every failing input in
+# build/fuzz/findings/TARGET. A finding moves to fuzz/crashes/TARGET with its
+# fix (or to fuzz/unfixed/TARGET); the replay test feeds those through the
+# target.
 # Build the programs first with scripts/build.sh fuzz.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,8 +20,8 @@ program="$root/build/fuzz/fuzz/${target}_fuzz"
 [ -x "$program" ] || { echo "no program $program (run scripts/build.sh fuzz)" >&2; exit 2; }
 seeds="$root/fuzz/corpus/$target"
 work="$root/build/fuzz/corpus/$target"
-crashes="$root/fuzz/crashes/$target"
-mkdir -p "$seeds" "$work" "$crashes"
+findings="$root/build/fuzz/findings/$target"
+mkdir -p "$seeds" "$work" "$findings"
 options=()
 dict="$root/fuzz/dictionaries/$target.dict"
 [ -f "$dict" ] && options+=("-dict=$dict")
@@ -35,5 +37,5 @@ running="$root/build/fuzz/running/$target.$$"
 mkdir -p "$(dirname "$running")"
 cp "$program" "$running"
 trap 'rm -f "$running"' EXIT
-"$running" -max_total_time="$seconds" -artifact_prefix="$crashes/" -print_final_stats=1 \
+"$running" -max_total_time="$seconds" -artifact_prefix="$findings/" -print_final_stats=1 \
   "${options[@]}" "$@" "$work" "$seeds"
