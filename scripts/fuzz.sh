@@ -27,7 +27,8 @@ dict="$root/fuzz/dictionaries/$target.dict"
 [ -f "$dict" ] && options+=("-dict=$dict")
 
 if [ "$merge" = 1 ]; then
-  exec "$program" -merge=1 "${options[@]}" "$seeds" "$work"
+  # Edges only, not hit counts: the kept corpus stays a few hundred files.
+  exec "$program" -merge=1 -use_counters=0 -use_value_profile=0 "${options[@]}" "$seeds" "$work"
 fi
 seconds="${2:-}"
 [ -n "$seconds" ] || usage
