@@ -5,7 +5,7 @@
 #   FILTER     a benchmark name pattern (--benchmark_filter), all by default
 # Each commit is built in Release in a tree of its own under build/compare/;
 # the programs run one after another, so close other heavy work first and
-# read differences under a few per cent as noise.
+# read differences under a few per cent as noise. Needs python3.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 base="${1:?usage: bench-compare.sh BASE [NEW] [FILTER]}"
@@ -28,25 +28,25 @@ run_side() {
   done
 }
 
-# A commit's sources, checked out in a detached worktree (removed afterwards).
+# A commit's sources, in a detached worktree of this repository kept in
+# build/compare/ for the next comparison, so that its tree builds only what
+# changed (`git worktree prune` after removing build/compare/).
 checkout() {
-  local name="$1" commit="$2"
-  local place="$out/$name-src"
-  git -C "$root" worktree remove --force "$place" 2>/dev/null || rm -rf "$place"
-  git -C "$root" worktree add --detach "$place" "$commit" >/dev/null 2>&1
+  local name="$1" commit place="$out/$1-src"
+  commit="$(git -C "$root" rev-parse --verify "$2^{commit}")"
+  if [ -e "$place/.git" ]; then
+    git -C "$place" checkout --quiet --detach "$commit"
+  else
+    git -C "$root" worktree add --quiet --detach "$place" "$commit"
+  fi
   echo "$place"
 }
 
 base_src="$(checkout base "$base")"
-trap 'git -C "$root" worktree remove --force "$base_src" 2>/dev/null || true' EXIT
+new_src="$root"
+if [ -n "$new" ]; then new_src="$(checkout new "$new")"; fi
 run_side base "$base_src"
-if [ -n "$new" ]; then
-  new_src="$(checkout new "$new")"
-  trap 'git -C "$root" worktree remove --force "$base_src" "$new_src" 2>/dev/null || true' EXIT
-  run_side new "$new_src"
-else
-  run_side new "$root"
-fi
+run_side new "$new_src"
 
 python3 - "$out" "$base" "${new:-working tree}" <<'PY'
 import glob, json, os, sys
@@ -55,9 +55,13 @@ def times(side):
     result = {}
     for path in sorted(glob.glob(os.path.join(out, side + ".*.json"))):
         with open(path) as f:
-            for b in json.load(f).get("benchmarks", []):
-                if b.get("run_type", "iteration") == "iteration":
-                    result[b["name"]] = (b["real_time"], b["time_unit"])
+            text = f.read()
+        # A program none of whose benchmarks the filter chose writes nothing.
+        if not text.strip():
+            continue
+        for b in json.loads(text).get("benchmarks", []):
+            if b.get("run_type", "iteration") == "iteration":
+                result[b["name"]] = (b["real_time"], b["time_unit"])
     return result
 old, new = times("base"), times("new")
 print(f"{'benchmark':<48} {base_name[:14]:>14} {new_name[:14]:>14} {'new/base':>9}")
