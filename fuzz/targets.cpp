@@ -18,6 +18,7 @@ void ValueFormat(Input input);
 void ConfigFile(Input input);
 void HelpFile(Input input);
 void ErrorFile(Input input);
+void LotusReader(Input input);
 
 namespace {
 
@@ -33,6 +34,7 @@ constexpr std::array kTargets = {
     Target{"config_file", ConfigFile},
     Target{"help_file", HelpFile},
     Target{"error_file", ErrorFile},
+    Target{"lotus_reader", LotusReader},
 };
 
 }  // namespace
