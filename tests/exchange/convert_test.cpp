@@ -63,6 +63,19 @@ TEST_F(Convert, CsvThroughTheWorksheetFileAndBack) {
   EXPECT_EQ(ReadFile(File("out.tsv")), "Item\tQty\r\na, b\t1.25\r\n2024-01-15\t-3\r\n");
 }
 
+// DIF and dBase carry the same table through a conversion and back.
+TEST_F(Convert, CsvThroughDifAndDbase) {
+  const std::string csv = "Item,Qty\r\n\"a, b\",1.25\r\nc,-3\r\n";
+  WriteText(File("in.csv"), csv);
+  for (const char* middle : {"mid.dif", "mid.dbf"}) {
+    SCOPED_TRACE(middle);
+    ASSERT_EQ(Run({"--convert", "in.csv", middle}), 0) << err;
+    ASSERT_EQ(Run({"--convert", middle, "out.csv"}), 0) << err;
+    // dBase field names are upper case.
+    EXPECT_EQ(ReadText(File("out.csv")), std::string(middle) == "mid.dbf" ? "ITEM,QTY\r\n\"a, b\",1.25\r\nc,-3\r\n" : csv);
+  }
+}
+
 TEST_F(Convert, RecalcCalculatesWhatEntryOrderCouldNot) {
   WriteText(File("in.csv"), "=B1*2,5\n");
   ASSERT_EQ(Run({"--convert", "in.csv", "plain.csv"}), 0) << err;
@@ -114,8 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
                             "tblite: in.xyz: the extension names no format"},
                     Failure{"UnknownOutputExtension", "in.csv", "1", {"--convert", "in.csv", "out.xyz"},
                             "tblite: out.xyz: the extension names no format"},
-                    Failure{"FormatNotInThisVersion", "in.csv", "1", {"--convert", "in.csv", "out.dif"},
-                            "tblite: out.dif: Format Not Available"},
                     Failure{"NoText", "in.csv", std::string("1\0\0\0", 4), {"--convert", "in.csv", "old.csv"},
                             "tblite: in.csv: File Cannot Be Read"},
                     Failure{"DamagedWorksheet", "in.tbs", "TBSHEET", {"--convert", "in.tbs", "old.csv"},

@@ -2,8 +2,12 @@
 
 #include <array>
 
+#include "frame/modules/exchange/dbf_reader.h"
+#include "frame/modules/exchange/dbf_writer.h"
 #include "frame/modules/exchange/delimited_reader.h"
 #include "frame/modules/exchange/delimited_writer.h"
+#include "frame/modules/exchange/dif_reader.h"
+#include "frame/modules/exchange/dif_writer.h"
 #include "frame/modules/exchange/file_types.h"
 #include "frame/modules/exchange/fixed_width_reader.h"
 #include "frame/modules/exchange/lotus_reader.h"
@@ -55,12 +59,26 @@ int WriteLotus(CellSource& source, const FormatOptions& options, std::string& ou
   return WriteLotusFile(source, LotusWriteOptions{type, options.view}, out);
 }
 
+int ReadDbf(std::string_view bytes, const FormatOptions& options, CellSink& sink) {
+  return ReadDbfFile(bytes, options.encoding, sink);
+}
+
+int WriteDbf(CellSource& source, const FormatOptions& options, std::string& out) {
+  return WriteDbfFile(source, options.type, out);
+}
+
+int ReadDif(std::string_view bytes, const FormatOptions& options, CellSink& sink) {
+  return ReadDifText(bytes, options.encoding, sink);
+}
+
+int WriteDif(CellSource& source, const FormatOptions&, std::string& out) { return WriteDifText(source, out); }
+
 constexpr std::array<FormatEntry, 6> kFormats{{
     {0, ReadLotus, WriteLotus},  // 1-2-3 WKS
     {1, ReadLotus, WriteLotus},  // 1-2-3 WK1
-    {2, nullptr, nullptr},  // dBase III
-    {3, nullptr, nullptr},  // dBase IV
-    {4, nullptr, nullptr},  // DIF
+    {2, ReadDbf, WriteDbf},      // dBase III
+    {3, ReadDbf, WriteDbf},      // dBase IV
+    {4, ReadDif, WriteDif},
     {5, ReadText, WriteText},
 }};
 
