@@ -70,7 +70,7 @@ const ExchangeRun kRuns[] = {
     // F4 in the file list imports the picked file by its extension.
     {"file_list_imports_with_f4", {{"data.csv", kMixedCsv}}, "<^F6>*.csv<Enter><F4>", true, true, {}},
     // A type this version cannot read says so; nothing changes.
-    {"import_dbase_not_available", {{"table.dbf", "x"}}, "5<Enter><^F6>*.dbf<Enter><F4>", true, true, {}},
+    {"import_dbase_unreadable", {{"table.dbf", "x"}}, "5<Enter><^F6>*.dbf<Enter><F4>", true, true, {}},
     // A 1-2-3 file of another writer in at the pointer: the report lists
     // what has no counterpart here.
     {"import_lotus",
