@@ -168,7 +168,7 @@ class DifReader {
 
 int ReadDifText(std::string_view bytes, TextEncoding encoding, CellSink& sink) {
   TextEncoding chosen = encoding;
-  if (!PrepareText(bytes, encoding, chosen)) return kUnreadableFileError;
+  if (!PrepareText(bytes, encoding, chosen, sink)) return kUnreadableFileError;
   return DifReader(bytes, chosen, sink).Run();
 }
 
