@@ -72,7 +72,7 @@ TEST_F(Convert, CsvThroughDifAndDbase) {
     ASSERT_EQ(Run({"--convert", "in.csv", middle}), 0) << err;
     ASSERT_EQ(Run({"--convert", middle, "out.csv"}), 0) << err;
     // dBase field names are upper case.
-    EXPECT_EQ(ReadText(File("out.csv")), std::string(middle) == "mid.dbf" ? "ITEM,QTY\r\n\"a, b\",1.25\r\nc,-3\r\n" : csv);
+    EXPECT_EQ(ReadFile(File("out.csv")), std::string(middle) == "mid.dbf" ? "ITEM,QTY\r\n\"a, b\",1.25\r\nc,-3\r\n" : csv);
   }
 }
 
