@@ -132,6 +132,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& opt
       if (!value(options.page)) return false;
     } else if (argument == "--screen-out") {
       if (!value(options.screen_out)) return false;
+    } else if (argument == "--macro") {
+      if (!value(options.macro)) return false;
     } else if (argument == "--cells-out") {
       if (!value(options.cells_out)) return false;
     } else if (argument.starts_with("--")) {

@@ -13,6 +13,8 @@
 //   --cells-out FILE      every non-empty cell, one line each
 //   --strict              a headless run ends at the first error box
 //   --help, -h            the usage (Usage below), on standard output
+//   --macro FILE          runs the macro file as if its key had been
+//                         pressed; the run ends when the macro ends
 //   --version, --keytest
 //   --convert IN OUT      batch conversion (frame/convert_command.h), with
 //   --recalc, --page N    a recalculation, one page only
@@ -36,6 +38,7 @@ struct RunOptions {
   std::string cells_out;
   bool strict = false;
   bool help = false;
+  std::string macro;
   bool version = false;
   bool keytest = false;
   bool convert = false;

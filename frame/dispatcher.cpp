@@ -5,6 +5,7 @@
 #include "display/grid.h"
 #include "frame/commands.h"
 #include "frame/file_menu_commands.h"
+#include "frame/macro_commands.h"
 #include "frame/modules/command_codes.h"
 #include "model/cell_record.h"
 #include "model/worksheet_settings.h"
@@ -175,6 +176,11 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kModify: return ModifyBlock(program);
     case kBlockProtection: return ProtectBlock(program, item);
     case kValues: return BlockValues(program);
+
+    case kMacroEdit:
+    case kMacroDelete:
+    case kMacroList:
+    case kMacroRun: return RunMacroCommand(program, code);
 
     // Groups that no case names do nothing.
     default: return kCommandDone;

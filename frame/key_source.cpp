@@ -34,6 +34,24 @@ bool KeySource::QueueKey(platform::KeyPair key) {
   return true;
 }
 
+void KeySource::PlayKeys(const std::vector<platform::KeyPair>& keys) {
+  count_ = 0;
+  for (const platform::KeyPair key : keys) {
+    if (!QueueKey(key)) break;
+  }
+  StartPlayback();
+}
+
+bool KeySource::TakeTypedKey(platform::KeyPair& key) {
+  auto stops = [](platform::KeyPair k) { return k == macro::kKeyCtrlBreak || k == platform::KeyPair{3, false}; };
+  if (!scripted_) return console_.KeyAvailable() && console_.ReadKey(key);
+  if (type_ahead_.Peek(key)) return stops(key) && type_ahead_.Pop(key);
+  if (!console_.ReadKey(key)) return false;
+  if (stops(key)) return true;
+  type_ahead_.PushBack(key);
+  return false;
+}
+
 void KeySource::StartPlayback() {
   if (count_ == 0) return;
   index_ = 1;
@@ -60,17 +78,34 @@ void KeySource::SetInsertMode(bool on) {
 bool KeySource::ReadKey(platform::KeyPair& key) {
   // A request to end the program ends the input, whatever keys wait.
   if (end_now_ || platform::PendingEndSignal() != 0) return EndInput();
-  if (playback_ && count_ > 0) {
-    key = queue_[index_ - 1];
-    if (index_ >= count_) {
-      playback_ = false;
-      index_ = 1;
-    } else {
-      ++index_;
+  for (;;) {
+    if (playback_ && count_ > 0) {
+      key = queue_[index_ - 1];
+      if (index_ >= count_) {
+        playback_ = false;
+        index_ = 1;
+      } else {
+        ++index_;
+      }
+      return true;
     }
+    // A running macro supplies the keys: its lines run until they queue
+    // some or it ends.
+    if (macros_ == nullptr || !macros_->WantsLines()) break;
+    macros_->RunLines();
+    if (end_now_ || platform::PendingEndSignal() != 0) return EndInput();
+  }
+  const bool recording = macros_ != nullptr && macros_->Recording();
+  if (recording) macros_->BeforeRecordedKey();
+  if ((macros_ != nullptr && macros_->InputClosed()) || !WaitForKeyOrMouse(key) ||
+      platform::PendingEndSignal() != 0) {
+    return EndInput();
+  }
+  if (recording) {
+    macros_->Recorded(key);
     return true;
   }
-  if (!WaitForKeyOrMouse(key) || platform::PendingEndSignal() != 0) return EndInput();
+  if (macros_ != nullptr) macros_->KeyboardKey(key, macro_keys_);
   ActOn(key);
   return true;
 }

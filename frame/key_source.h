@@ -25,6 +25,28 @@ namespace frame {
 
 inline constexpr std::size_t kKeyQueueSize = 1129;
 
+// The macro services the key source calls on (set by the frame).
+class MacroKeys {
+ public:
+  virtual ~MacroKeys() = default;
+  // A macro runs, no keys are queued and its lines are not being run now.
+  virtual bool WantsLines() = 0;
+  // Runs macro lines until they queue keys or every macro has ended.
+  virtual void RunLines() = 0;
+  virtual bool Recording() = 0;
+  // Before a key is read while recording.
+  virtual void BeforeRecordedKey() = 0;
+  // A key read while recording; it is passed on without being acted on.
+  virtual void Recorded(platform::KeyPair key) = 0;
+  // A key read from the keyboard while not recording: a macro key starts
+  // its macro (when `macro_keys` is on), Ctrl+F10 opens the recorder,
+  // Ctrl+F3 requests a break of a running macro.
+  virtual void KeyboardKey(platform::KeyPair key, bool macro_keys) = 0;
+  // True when the input ends with the macros (a macro run from the command
+  // line has ended): the key source reports the end of the input.
+  virtual bool InputClosed() = 0;
+};
+
 class KeySource {
  public:
   struct Hooks {
@@ -48,6 +70,14 @@ class KeySource {
 
   KeySource(platform::Console& console, display::MouseTable& mouse_table);
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  void SetMacroKeys(MacroKeys* macros) { macros_ = macros; }
+  // Keys from a script (a headless run): the check for a key typed while
+  // macro lines run sees only the keys that stop a macro.
+  void SetScriptedKeyboard(bool on) { scripted_ = on; }
+  // A key typed at the keyboard while macro lines run, taken; false when
+  // none waits. Keys typed ahead are not looked at; of scripted keys only
+  // Ctrl+Break and Ctrl+C are seen, the others stay to be read in order.
+  bool TakeTypedKey(platform::KeyPair& key);
   const Hooks& GetHooks() const { return hooks_; }
 
   // The next key; false when the input has ended for good.
@@ -68,6 +98,8 @@ class KeySource {
 
   // The key queue, filled by the macro interpreter.
   bool QueueKey(platform::KeyPair key);  // false when the queue is full
+  // Replaces the queue with `keys` (as many as fit) and starts playback.
+  void PlayKeys(const std::vector<platform::KeyPair>& keys);
   std::size_t QueuedCount() const { return count_; }
   void StartPlayback();
   bool Playback() const { return playback_; }
@@ -114,6 +146,8 @@ class KeySource {
   platform::Console& console_;
   display::MouseTable& mouse_table_;
   Hooks hooks_;
+  MacroKeys* macros_ = nullptr;
+  bool scripted_ = false;
   std::array<platform::KeyPair, kKeyQueueSize> queue_{};
   KeyQueue type_ahead_;
   std::size_t count_ = 0;

@@ -7,6 +7,7 @@
 #include "display/screen_layout.h"
 #include "formula/references.h"
 #include "frame/line_editor.h"
+#include "frame/macro_runtime.h"
 #include "frame/name_list.h"
 #include "frame/pointer_movement.h"
 #include "frame/prompts.h"
@@ -178,12 +179,10 @@ PointingSession::Turn PointingSession::TypeBlock(std::uint8_t letter) {
     BackToStart();
     return Turn::Continue;
   }
-  // A bracketed expression needs the macro interpreter to evaluate it; until
-  // there is one, such an answer is not a block.
+  // A bracketed expression gives the block text as its result.
   BlockReading reading;
-  if (!result.text.empty() && result.text.front() != '[' && ReadBlockText(program_, result.text, reading)) {
-    return Take(reading);
-  }
+  std::string answer = result.text;
+  if (ExpandBracketedAnswer(program_, answer) && ReadBlockText(program_, answer, reading)) return Take(reading);
   return Turn::Continue;
 }
 

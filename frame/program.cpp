@@ -3,6 +3,7 @@
 #include "display/grid.h"
 #include "formula/formula_text.h"
 #include "frame/file_menu_commands.h"
+#include "frame/macro_runtime.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/menu_tree.h"
 #include "frame/modules/mouse_click.h"
@@ -16,6 +17,8 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
   state.read_key = [this](platform::KeyPair& key) { return keys.ReadKey(key); };
   state.menu_keys = [this](std::uint8_t& code) { return keys.ReadMenuKey(code); };
   state.set_playback = [this](bool on) { return keys.SetPlayback(on); };
+  macros = std::make_unique<MacroRuntime>(*this);
+  keys.SetMacroKeys(macros.get());
   // The worksheet-file entries: new worksheet, retrieve, save, combine and
   // the configuration writer.
   modules::InstallFileCommands(state);
@@ -48,6 +51,7 @@ void MakeWorksheetWindow(Program& program) {
 }
 
 Program::~Program() {
+  keys.SetMacroKeys(nullptr);
   state.grid = nullptr;
 }
 

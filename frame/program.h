@@ -20,6 +20,8 @@ class WorksheetGrid;
 
 namespace frame {
 
+class MacroRuntime;
+
 // Kept by the ready state between turns.
 struct ReadyState {
   bool end_mode = false;       // "END": the next direction key jumps
@@ -45,6 +47,8 @@ struct Program {
   ReadyState ready;
   // The worksheet window, made once the configuration is read.
   std::unique_ptr<display::WorksheetGrid> grid;
+  // The macro interpreter and recorder of the run.
+  std::unique_ptr<MacroRuntime> macros;
   // Installed by start-up; run newest first when the program ends.
   std::vector<std::function<void()>> exit_steps;
 

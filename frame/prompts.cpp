@@ -8,6 +8,7 @@
 #include "display/grid.h"
 #include "display/screen_layout.h"
 #include "frame/choice_box.h"
+#include "frame/macro_runtime.h"
 #include "frame/name_list.h"
 #include "frame/pointing.h"
 #include "frame/ready_screen.h"
@@ -42,6 +43,7 @@ LineEditorHooks PromptEditorHooks(Program& program) {
   hooks.present = [&program] { program.console.Present(); };
   hooks.insert_mode = [&program] { return program.keys.InsertMode(); };
   hooks.input_ended = [&program] { return program.keys.InputEnded(); };
+  hooks.break_pending = [&program] { return program.macros && program.macros->Interpreter().BreakPending(); };
   hooks.mouse_table = &program.state.mouse_table;
   // F3: a range name from the name list, appended to the text.
   hooks.pick_name = [&program](std::string& name) { return !NameList(program, name) && !name.empty(); };
@@ -208,6 +210,11 @@ void GoTo(Program& program) {
   const bool cancelled = StringPrompt(program, "Cell to goto?", "", kGoToLength, answer);
   program.state.help_context = help_context;
   if (cancelled) return;
+  // A bracketed expression gives the address as its result.
+  if (!ExpandBracketedAnswer(program, answer)) {
+    program.state.ReportError(kInvalidReferenceError);
+    return;
+  }
   const std::string_view reference = TrimBlanks(answer);
   // A cell address, or a range name: the pointer goes to its first corner.
   model::AddressReading reading;

@@ -15,6 +15,7 @@
 #include "formula/formula_text.h"
 #include "frame/help_viewer.h"
 #include "frame/locate_file.h"
+#include "frame/macro_runtime.h"
 #include "frame/main_loop.h"
 #include "frame/modules/mouse_click.h"
 #include "frame/program.h"
@@ -32,6 +33,8 @@
 namespace frame {
 
 namespace {
+
+constexpr int kMacroFailedExitCode = 3;
 
 void SetClock(Program& program) {
   const char* now = std::getenv(kClockVariable);
@@ -51,8 +54,26 @@ void InstallKeyHooks(Program& program) {
   };
   hooks.show_help = [&program] { ShowHelp(program); };
   hooks.draw_key_bar = [&program](bool ctrl) { WriteKeyBar(program, ctrl); };
-  hooks.macro_running = [] { return false; };
+  hooks.macro_running = [&program] { return program.macros->Interpreter().Running(); };
   program.keys.SetHooks(std::move(hooks));
+}
+
+// A macro from the command line: it runs as if its key had been pressed,
+// and the run ends with it. Returns the exit code: 3 when the macro was
+// refused or stopped by an error, or its keys ran out.
+int RunCommandLineMacro(Program& program, const std::string& file) {
+  MacroRuntime& macros = *program.macros;
+  macros.EndInputWithMacros();
+  if (macros.StartMacro(file)) RunMainLoop(program);
+  const std::optional<macro::MacroFailure>& failure = macros.Interpreter().LastFailure();
+  if (!failure) return 0;
+  if (failure->error == macro::kKeysRanOut) {
+    std::fprintf(stderr, "tblite: the keys ran out at line %d of %s\n", failure->line, failure->file.c_str());
+  } else {
+    std::fprintf(stderr, "tblite: macro error %d at line %d of %s\n", failure->error, failure->line,
+                 failure->file.c_str());
+  }
+  return kMacroFailedExitCode;
 }
 
 // An output file named against the directory at start: the commands of the
@@ -140,6 +161,7 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
     ~Forget() { g_running = nullptr; }
   } forget;
   program.keys.TypeAhead(type_ahead);
+  program.keys.SetScriptedKeyboard(options.headless);
   InstallKeyHooks(program);
   // The screen as the keys left it: at the ready state, in an entry, a
   // prompt, a menu or an error box, before the end of the input closes it.
@@ -166,12 +188,17 @@ int Run(platform::Console& console, const RunOptions& options, const std::vector
   RedrawWorksheet(program);
   OfferEmergencyFile(program);
   RedrawWorksheet(program);
-  RunMainLoop(program);
+  int code = 0;
+  if (options.macro.empty()) {
+    RunMainLoop(program);
+  } else {
+    code = RunCommandLineMacro(program, options.macro);
+  }
   if (const int signal_number = platform::PendingEndSignal(); signal_number != 0) {
     return EndOnSignal(program, signal_number, end_note);
   }
 
-  int code = program.state.exit_code;
+  if (code == 0) code = program.state.exit_code;
   if (!box_text.empty()) {
     std::fprintf(stderr, "%s\n", box_text.c_str());
     code = kStrictErrorBoxStatus;

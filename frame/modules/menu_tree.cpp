@@ -66,6 +66,7 @@ enum MenuTopic : std::uint16_t {
   kTopicZero,
   kTopicRecalc,
   kTopicProtection,
+  kTopicMacros,
 };
 
 
@@ -284,7 +285,11 @@ Node FileMenu() {
                         CommandCode(kExport, kImportText)),
                 Command("Tierbook", 'T', "The whole Tierbook as a Tierbook file", CommandCode(kExport, kImportWorksheet))}),
        Command("Directory", 'D', "Change the current directory", CommandCode(kDirectory)),
-       Command("List", 'L', "List files: F2 retrieve, F3 combine, F4 import, F7 details", CommandCode(kFileList))});
+       Command("List", 'L', "List files: F2 retrieve, F3 combine, F4 import, F7 details", CommandCode(kFileList)),
+       SubMenu("Macro", 'M', "Run, list and delete macro files", kTopicMacros,
+               {Command("Run", 'R', "Run a macro file", CommandCode(kMacroRun)),
+                Command("List", 'L', "List the macro files", CommandCode(kMacroList)),
+                Command("Delete", 'D', "Delete a macro file", CommandCode(kMacroDelete))})});
 }
 
 // The root items whose commands come later, with their notes.

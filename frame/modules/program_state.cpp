@@ -1,5 +1,7 @@
 #include "frame/modules/program_state.h"
 
+#include "display/grid.h"
+
 namespace modules {
 
 namespace {
@@ -35,6 +37,8 @@ formula::Recalculation::Hooks ProgramState::RecalcHooks() {
 }
 
 void ProgramState::ShowWait(bool shown) {
+  // A macro that switched the screen update off shows no "WAIT" either.
+  if (grid != nullptr && !grid->ScreenUpdate()) return;
   platform::ScreenGrid& screen = console.Grid();
   const setup::ScreenColours colours = config.GetScreenColours();
   for (std::size_t i = 0; i < kWaitText.size(); ++i) {
