@@ -63,7 +63,12 @@ MacroRuntime::MacroRuntime(Program& program) : program_(program), interpreter_(*
 // The key source's side.
 
 void MacroRuntime::RunLines() {
+  // The lines may run while the ready state waits for a key; the Ctrl key
+  // bar is not followed while they run, so that their screen stays theirs.
+  const bool watch = program_.keys.KeyBarWatch();
+  program_.keys.SetKeyBarWatch(false);
   interpreter_.InterpretMacro();
+  program_.keys.SetKeyBarWatch(watch);
 }
 
 void MacroRuntime::BeforeRecordedKey() {
@@ -154,8 +159,10 @@ void MacroRuntime::Present() { program_.console.Present(); }
 
 void MacroRuntime::RedrawScreen() {
   if (program_.state.grid == nullptr) return;
-  WriteReadyRows(program_);
+  // The grid's redraw writes the top rows too; the ready rows (and a note)
+  // go over them.
   RedrawWorksheet(program_);
+  WriteReadyRows(program_);
 }
 
 void MacroRuntime::SetScreenUpdate(bool on) {
@@ -382,8 +389,7 @@ void MacroRuntime::OpenEditor(const std::string& file, int line) {
     program_.state.entries.macro_editor(file, line);
     return;
   }
-  program_.state.status_note += program_.state.status_note.empty() ? "" : "; ";
-  program_.state.status_note += "the macro editor comes in a later version";
+  if (program_.state.status_note.empty()) program_.state.status_note = "The macro editor comes in a later version";
 }
 
 }  // namespace frame

@@ -60,14 +60,16 @@ void InstallKeyHooks(Program& program) {
 
 // A macro from the command line: it runs as if its key had been pressed,
 // and the run ends with it. Returns the exit code: 3 when the macro was
-// refused or stopped by an error, or its keys ran out.
+// refused, stopped by an error or a break, or its keys ran out.
 int RunCommandLineMacro(Program& program, const std::string& file) {
   MacroRuntime& macros = *program.macros;
   macros.EndInputWithMacros();
   if (macros.StartMacro(file)) RunMainLoop(program);
   const std::optional<macro::MacroFailure>& failure = macros.Interpreter().LastFailure();
   if (!failure) return 0;
-  if (failure->error == macro::kKeysRanOut) {
+  if (failure->error == macro::kBrokenOff) {
+    std::fprintf(stderr, "tblite: macro stopped at line %d of %s\n", failure->line, failure->file.c_str());
+  } else if (failure->error == macro::kKeysRanOut) {
     std::fprintf(stderr, "tblite: the keys ran out at line %d of %s\n", failure->line, failure->file.c_str());
   } else {
     std::fprintf(stderr, "tblite: macro error %d at line %d of %s\n", failure->error, failure->line,

@@ -62,6 +62,7 @@ bool MacroInterpreter::StartMacro(std::string_view name) {
     host_.ShowError(error);
     host_.Note("Macro " + file + " refused: line " + std::to_string(loaded.line_number));
     failure_ = MacroFailure{error, loaded.line_number, file};
+    host_.RedrawScreen();
     return false;
   }
   if (level.lines.empty()) return false;
@@ -130,11 +131,11 @@ void MacroInterpreter::MacroError(int number) {
 
 void MacroInterpreter::BreakOff() {
   if (!Running()) return;
-  const std::string where = "Macro stopped at line " + std::to_string(CurrentLineNumber()) + " of " + CurrentFile();
+  failure_ = MacroFailure{kBrokenOff, CurrentLineNumber(), CurrentFile()};
+  host_.Note("Macro stopped at line " + std::to_string(failure_->line) + " of " + failure_->file);
   EndAllMacros();
   edit_on_error_ = true;
   host_.RedrawScreen();
-  host_.Note(where);
 }
 
 bool MacroInterpreter::ReadKey(platform::KeyPair& key) {

@@ -61,6 +61,8 @@ struct MacroLevel {
 // The failure of a macro whose command waited for a key when the input had
 // ended for good (a headless run's keys ran out).
 inline constexpr int kKeysRanOut = 0;
+// The failure of a macro stopped by a break.
+inline constexpr int kBrokenOff = -1;
 
 // Where and why the last macro stopped with an error.
 struct MacroFailure {
