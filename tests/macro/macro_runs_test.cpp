@@ -1,6 +1,6 @@
 // Macro files run by the real program, headless: each case copies its
 // fixtures from fixtures/ into an empty folder, runs the first with --macro
-// (or starts it with its key), and compares the final screen and the cells
+// (a case without fixtures is typed at the ready state), and compares the final screen and the cells
 // with golden/<name>.screen and golden/<name>.cells (and what went to the
 // printer with golden/<name>.printed), the exit code and
 // what the run wrote to standard error. TBLITE_UPDATE_GOLDEN=1 writes the
@@ -31,7 +31,7 @@ struct MacroRun {
   const char* error;     // expected on standard error ("" for nothing)
   bool screen;
   bool cells;
-  bool start_by_key = false;  // the first fixture is started by its key
+  const char* written = "";  // a macro file the run records, compared too
 };
 
 std::string ReadText(const fs::path& path) {
@@ -103,7 +103,7 @@ TEST_P(MacroRunTest, MatchesItsGoldenFiles) {
   }
   std::vector<std::string> arguments{"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
                                      "cells.txt"};
-  if (!run.start_by_key) {
+  if (!fixtures.empty()) {
     arguments.push_back("--macro");
     arguments.push_back(fixtures.front());
   }
@@ -117,6 +117,7 @@ TEST_P(MacroRunTest, MatchesItsGoldenFiles) {
   if (fs::exists(folder_ / "printed.txt")) Compare(folder_ / "printed.txt", std::string(run.name) + ".printed");
   if (run.screen) Compare(folder_ / "screen.txt", std::string(run.name) + ".screen");
   if (run.cells) Compare(folder_ / "cells.txt", std::string(run.name) + ".cells");
+  if (!std::string(run.written).empty()) Compare(folder_ / run.written, std::string(run.name) + ".recorded");
 }
 
 const MacroRun kRuns[] = {
@@ -145,6 +146,12 @@ const MacroRun kRuns[] = {
     // A macro started by the keys of another is the next level; the caller
     // goes on one line further.
     {"nested_levels", "nested.TBM inner.TBM", "", 0, "", false, true},
+    // Keys typed while recording are written to the macro file of the key
+    // and, played back from another cell, fill the same cells relative to it.
+    {"record_and_replay", "", "<^F10><AltR><Down>5<Right>7<Enter><^F10><Home><Right><AltR>", 0, "", true, true,
+     "AltR.TBM"},
+    // Ctrl+F10 and a key that cannot start a macro records nothing.
+    {"record_not_a_macro_key", "", "<^F10>x", 0, "", true, false},
     // The examples shipped with the program.
     {"example_data_entry", "examples/data_entry.TBM",
      "Ann<Enter>12.5<Enter><Enter>yBob<Enter>7<Enter><Down><Enter>n", 0, "", true, true},
