@@ -84,7 +84,7 @@ void MacroRuntime::KeyboardKey(platform::KeyPair key, bool macro_keys) {
       if (MacroFileExists(file)) interpreter_.StartMacro(file);
       return;
     }
-    if (key == macro::kKeyCtrlF10) {
+    if (key == macro::kKeyCtrlF10 && !recorder_.InDialog()) {
       recorder_.RunDialog();
       return;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "macro/key_names.h"
+#include "macro/macro_window.h"
 #include "ui/path_utils.h"
 #include "ui/text_utils.h"
 
@@ -514,21 +515,9 @@ MacroInterpreter::Flow MacroInterpreter::DrawBox(int x1, int y1, int x2, int y2,
     MacroError(kTooManyWindowsError);
     return Flow::kStop;
   }
-  ui::WindowOptions options;
-  options.x1 = x1;
-  options.y1 = y1;
-  options.x2 = x2;
-  options.y2 = y2;
-  options.framed = true;
-  options.clear = true;
-  options.text_colour = colours.text;
-  options.frame_colour = colours.frame;
-  options.title_colour = colours.title;
-  options.title = title;
-  ui::WindowStack& stack = host_.Windows();
-  ui::Window* window = stack.NewWindow(options);
-  if (window == nullptr || !stack.OpenWindow(window)) {
-    stack.DisposeWindow(window);
+  ui::Window* window =
+      OpenFramedWindow(host_.Windows(), platform::Rect{x1, y1, x2, y2}, colours.text, colours.frame, colours.title, title);
+  if (window == nullptr) {
     host_.ShowError(kNotEnoughMemoryError);
     return Flow::kNext;
   }

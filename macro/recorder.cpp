@@ -4,6 +4,7 @@
 
 #include "macro/key_names.h"
 #include "macro/macro_file.h"
+#include "macro/macro_window.h"
 #include "platform/file_services.h"
 #include "ui/window.h"
 
@@ -99,23 +100,11 @@ bool MacroRecorder::Write() {
 
 void MacroRecorder::RunDialog() {
   const MacroColours colours = host_.Colours();
-  ui::WindowOptions options;
-  options.x1 = kDialogLeft;
-  options.y1 = kDialogTop;
-  options.x2 = kDialogRight;
-  options.y2 = kDialogBottom;
-  options.framed = true;
-  options.clear = true;
-  options.text_colour = colours.text;
-  options.frame_colour = colours.frame;
-  options.title_colour = colours.frame;
-  options.title = kDialogTitle;
   ui::WindowStack& windows = host_.Windows();
-  ui::Window* window = windows.NewWindow(options);
-  if (window == nullptr || !windows.OpenWindow(window)) {
-    windows.DisposeWindow(window);
-    return;
-  }
+  ui::Window* window =
+      OpenFramedWindow(windows, platform::Rect{kDialogLeft, kDialogTop, kDialogRight, kDialogBottom}, colours.text,
+                       colours.frame, colours.frame, kDialogTitle);
+  if (window == nullptr) return;
   platform::ScreenGrid& grid = host_.Layer().Grid();
   for (std::size_t i = 0; i < kDialogLines.size(); ++i) {
     grid.PutText(kDialogTextColumn, kDialogTop + 1 + static_cast<int>(i), kDialogLines[i].data(),
@@ -124,11 +113,13 @@ void MacroRecorder::RunDialog() {
   host_.SetHelpTopic(kRecordHelpTopic);
   platform::KeyPair key;
   bool read = false;
+  in_dialog_ = true;
   for (;;) {
     host_.Present();
     read = host_.ReadKeyWithoutMacros(key);
     if (!read || key != kKeyF1) break;
   }
+  in_dialog_ = false;
   windows.CloseWindow();
   windows.DisposeWindow(window);
   if (!read) return;

@@ -32,6 +32,9 @@ class MacroRecorder {
   explicit MacroRecorder(MacroHost& host) : host_(host) {}
 
   bool Recording() const { return recording_; }
+  // True while the dialog waits for the key (Ctrl+F10 there opens no
+  // second dialog).
+  bool InDialog() const { return in_dialog_; }
   const std::string& Name() const { return name_; }
 
   // Before a key is read while recording: "REC" at the top right.
@@ -49,6 +52,7 @@ class MacroRecorder {
 
   MacroHost& host_;
   bool recording_ = false;
+  bool in_dialog_ = false;
   std::string name_;
   std::vector<platform::KeyPair> keys_;
   std::array<platform::Cell, 3> saved_{};
