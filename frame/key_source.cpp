@@ -78,7 +78,8 @@ void KeySource::SetInsertMode(bool on) {
 bool KeySource::ReadKey(platform::KeyPair& key) {
   // A request to end the program ends the input, whatever keys wait.
   if (end_now_ || platform::PendingEndSignal() != 0) return EndInput();
-  for (;;) {
+  MacroKeys* const macros = macro_source_off_ ? nullptr : macros_;
+  while (!macro_source_off_) {
     if (playback_ && count_ > 0) {
       key = queue_[index_ - 1];
       if (index_ >= count_) {
@@ -91,21 +92,21 @@ bool KeySource::ReadKey(platform::KeyPair& key) {
     }
     // A running macro supplies the keys: its lines run until they queue
     // some or it ends.
-    if (macros_ == nullptr || !macros_->WantsLines()) break;
-    macros_->RunLines();
+    if (macros == nullptr || !macros->WantsLines()) break;
+    macros->RunLines();
     if (end_now_ || platform::PendingEndSignal() != 0) return EndInput();
   }
-  const bool recording = macros_ != nullptr && macros_->Recording();
-  if (recording) macros_->BeforeRecordedKey();
-  if ((macros_ != nullptr && macros_->InputClosed()) || !WaitForKeyOrMouse(key) ||
+  const bool recording = macros != nullptr && macros->Recording();
+  if (recording) macros->BeforeRecordedKey();
+  if ((macros != nullptr && macros->InputClosed()) || !WaitForKeyOrMouse(key) ||
       platform::PendingEndSignal() != 0) {
     return EndInput();
   }
   if (recording) {
-    macros_->Recorded(key);
+    macros->Recorded(key);
     return true;
   }
-  if (macros_ != nullptr) macros_->KeyboardKey(key, macro_keys_);
+  if (macros != nullptr) macros->KeyboardKey(key, macro_keys_);
   ActOn(key);
   return true;
 }

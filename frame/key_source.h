@@ -105,6 +105,14 @@ class KeySource {
   bool Playback() const { return playback_; }
   // Switches playback on or off and returns the former state.
   bool SetPlayback(bool on);
+  // Switches the macro side of the key source off (keys are then read from
+  // the keyboard: no playback, no macro lines, no recording, no macro keys)
+  // or on again; returns the former state. Queued keys stay queued.
+  bool SetMacroSource(bool on) {
+    const bool former = !macro_source_off_;
+    macro_source_off_ = !on;
+    return former;
+  }
 
   bool MacroKeysEnabled() const { return macro_keys_; }
   void SetMacroKeysEnabled(bool on) { macro_keys_ = on; }
@@ -148,6 +156,7 @@ class KeySource {
   Hooks hooks_;
   MacroKeys* macros_ = nullptr;
   bool scripted_ = false;
+  bool macro_source_off_ = false;
   std::array<platform::KeyPair, kKeyQueueSize> queue_{};
   KeyQueue type_ahead_;
   std::size_t count_ = 0;

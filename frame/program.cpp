@@ -16,7 +16,7 @@ namespace frame {
 Program::Program(platform::Console& screen) : console(screen), state(screen), keys(screen, state.mouse_table) {
   state.read_key = [this](platform::KeyPair& key) { return keys.ReadKey(key); };
   state.menu_keys = [this](std::uint8_t& code) { return keys.ReadMenuKey(code); };
-  state.set_playback = [this](bool on) { return keys.SetPlayback(on); };
+  state.set_playback = [this](bool on) { return keys.SetMacroSource(on); };
   macros = std::make_unique<MacroRuntime>(*this);
   keys.SetMacroKeys(macros.get());
   // The worksheet-file entries: new worksheet, retrieve, save, combine and

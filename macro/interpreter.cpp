@@ -42,6 +42,11 @@ int MacroInterpreter::CurrentLineNumber() const {
   return level.lines.back().number;
 }
 
+int MacroInterpreter::FaultLineNumber() const {
+  if (!Running() || interpreting_ || levels_.back().keys_line == 0) return CurrentLineNumber();
+  return levels_.back().keys_line;
+}
+
 bool MacroInterpreter::StartMacro(std::string_view name) {
   const std::string file(ui::ForceExtension(name, kMacroExtension).view());
   if (levels_.size() >= kMaxLevels) {
@@ -50,9 +55,12 @@ bool MacroInterpreter::StartMacro(std::string_view name) {
     return false;
   }
   std::string text;
+  // A file that cannot be run is the run's failure when no macro runs; a
+  // running macro whose keys asked for it goes on.
+  const bool first = levels_.empty();
   if (!host_.ReadMacroFile(file, text)) {
     host_.ShowError(kMacroNotFoundError);
-    failure_ = MacroFailure{kMacroNotFoundError, 0, file};
+    if (first) failure_ = MacroFailure{kMacroNotFoundError, 0, file};
     return false;
   }
   MacroLevel level;
@@ -62,12 +70,12 @@ bool MacroInterpreter::StartMacro(std::string_view name) {
     const int error = loaded.fault == LoadFault::kUnbalanced ? kUnbalancedBlocksError : kTooManyBlocksError;
     host_.ShowError(error);
     host_.Note("Macro " + file + " refused: line " + std::to_string(loaded.line_number));
-    failure_ = MacroFailure{error, loaded.line_number, file};
+    if (first) failure_ = MacroFailure{error, loaded.line_number, file};
     host_.RedrawScreen();
     return false;
   }
   if (level.lines.empty()) return false;
-  if (levels_.empty()) host_.UseHelpFile(file);
+  if (first) host_.UseHelpFile(file);
   levels_.push_back(std::move(level));
   return true;
 }
@@ -119,7 +127,7 @@ void MacroInterpreter::FinishMacros() {
 
 void MacroInterpreter::MacroError(int number) {
   host_.ShowError(number);
-  const int line = CurrentLineNumber();
+  const int line = FaultLineNumber();
   const std::string file = CurrentFile();
   failure_ = MacroFailure{number, line, file};
   const bool edit = edit_on_error_;
@@ -224,6 +232,7 @@ MacroInterpreter::Flow MacroInterpreter::KeystrokeLine() {
     }
   }
   if (keys.empty()) return Flow::kNext;
+  Top().keys_line = Line().number;
   host_.PlayKeys(TextToKeys(keys));
   Advance();
   return Flow::kYield;
@@ -342,7 +351,7 @@ bool MacroInterpreter::Truth(std::string_view condition) {
   bool compiled = true;
   const bool truth = host_.Condition(TrimControls(condition), compiled);
   if (!compiled) {
-    host_.Note("Macro condition not understood, taken as false: line " + std::to_string(Line().number) + " of " +
+    host_.Note("Condition not understood (false): line " + std::to_string(Line().number) + " of " +
                Top().file_name);
   }
   return compiled && truth;

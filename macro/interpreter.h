@@ -56,6 +56,7 @@ struct MacroLevel {
   std::string file_name;  // with the macro extension
   std::array<std::size_t, kMaxCalls> calls{};
   std::size_t call_depth = 0;
+  int keys_line = 0;  // the keystroke line whose keys are being played
 };
 
 // The failure of a macro whose command waited for a key when the input had
@@ -115,6 +116,9 @@ class MacroInterpreter {
   // The file and line about to run at the current level.
   std::string CurrentFile() const { return Running() ? levels_.back().file_name : std::string(); }
   int CurrentLineNumber() const;
+  // The line at fault: the one running, or while its keys are played
+  // (the interpreter is not active), the keystroke line that queued them.
+  int FaultLineNumber() const;
 
   const std::optional<MacroFailure>& LastFailure() const { return failure_; }
   void ClearLastFailure() { failure_.reset(); }

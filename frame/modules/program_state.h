@@ -147,7 +147,8 @@ struct ProgramState {
   std::function<bool(platform::KeyPair&)> read_key;
   // The menu key reader for RunMenu.
   ui::KeySource menu_keys;
-  // Switches macro playback on or off, returning the former state.
+  // Switches the macro side of the key source (playback, macro lines,
+  // recording) off or on, returning the former state.
   std::function<bool(bool on)> set_playback;
 
   // ---- flags between the frame and the modules ----

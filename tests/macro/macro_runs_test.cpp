@@ -32,6 +32,10 @@ struct MacroRun {
   bool screen;
   bool cells;
   const char* written = "";  // a macro file the run records, compared too
+  // A macro written out as inline.TBM and run before the fixtures.
+  const char* text = "";
+  // The fixtures are only copied; the keys are typed at the ready state.
+  bool typed = false;
 };
 
 std::string ReadText(const fs::path& path) {
@@ -93,6 +97,10 @@ class MacroRunTest : public ::testing::TestWithParam<MacroRun> {
 TEST_P(MacroRunTest, MatchesItsGoldenFiles) {
   const MacroRun& run = GetParam();
   std::vector<std::string> fixtures;
+  if (!std::string(run.text).empty()) {
+    fixtures.push_back("inline.TBM");
+    std::ofstream(folder_ / "inline.TBM", std::ios::binary) << run.text;
+  }
   for (const std::string& path : Words(run.fixtures)) {
     // A fixture of examples/ is named with its folder; the others live in
     // fixtures/.
@@ -103,7 +111,7 @@ TEST_P(MacroRunTest, MatchesItsGoldenFiles) {
   }
   std::vector<std::string> arguments{"--headless", "--keys", run.keys, "--screen-out", "screen.txt", "--cells-out",
                                      "cells.txt"};
-  if (!fixtures.empty()) {
+  if (!fixtures.empty() && !run.typed) {
     arguments.push_back("--macro");
     arguments.push_back(fixtures.front());
   }
@@ -152,6 +160,81 @@ const MacroRun kRuns[] = {
      "AltR.TBM"},
     // Ctrl+F10 and a key that cannot start a macro records nothing.
     {"record_not_a_macro_key", "", "<^F10>x", 0, "", true, false},
+    // Every command with its argument forms; the screen while the last key
+    // is awaited.
+    {"output_boxes_windows", "", "", 3, "the keys ran out at line 10 of inline.TBM", true, false, "",
+     "#OUTPUT 2,5,\"plain output\"\n"
+     "#BOX 40,4,60,8,0,\"Drawn\"\n"
+     "#BOX 5,10,30,14,1,\"Window\"\n"
+     "#WINTEXT \"at the corner\"\n"
+     "#WINDOW 45,12,0,\"Sized\"\n"
+     "#WINTEXT \"first line\"\n"
+     "#WINTEXT [\"second\"]\n"
+     "#BOX 70,20,79,24,1,\"Gone\"\n"
+     "#CLEARBOX\n"
+     "#WAIT 2,22,\"Press a key \"\n"},
+    {"restore_closes_windows", "", "", 3, "the keys ran out at line 4 of inline.TBM", true, false, "",
+     "#BOX 5,5,30,10,1,\"One\"\n#BOX 10,8,40,12,1,\"Two\"\n#RESTORE\n#WAIT 1,20,\"after restore\"\n"},
+    {"locate_clamped", "", "", 0, "", true, true, "",
+     "#LOCATE 2,3,0\n'1<Enter>\n#LOCATE -9,-1,0\n'2<Enter>\n#LOCATE 600,0,0\n'3<Right>\n"
+     "#LOCATE 511,511,0\n'4<Enter>\n"},
+    {"loops_repeat_while_dec", "", "", 0, "", false, true, "",
+     "#WHILE A1<3\n'[A1+1]\n'<Enter>\n#ENDWHILE\n"
+     "#ASSIGN B1,0\n#REPEAT\n#INC B1,2\n#UNTIL B1>=7\n"
+     "#ASSIGN C1,10\n#DEC C1,3\n#DEC C1\n#DEC C1,x\n"},
+    {"condition_not_understood", "", "", 0, "", true, true, "",
+     "#IF A1>>2\n#ASSIGN A1,\"true\"\n#ELSE\n#ASSIGN A1,\"false\"\n#ENDIF\n"},
+    {"switches_take_numbers_only", "", "", 0, "", false, true, "",
+     "#UPDATE x\n#IF 1\n#ASSIGN A1,\"ran\"\n#ENDIF\n#EDITERR 0\n#STEP\n#BREAK 0\n"},
+    // Changed cells are entered as cell entry does: dependent formulas are
+    // current, and an edited formula stays a formula.
+    {"inc_recalculates_and_edit_keeps_formulas", "", "<End>+1<Enter>", 0, "", false, true, "",
+     "#ASSIGN A1,1\n'<F5>B1<Enter>=A1*10<Enter>\n#INC A1\n#ASSIGN C1,[B1]\n"
+     "#EDIT 1,10,B1,40,\"Formula\"\n#ASSIGN D1,[B1]\n#ASSIGN E1,\"=A1\"\n"},
+    // The errors, each with its number and line.
+    {"error_label_not_found", "", "<Esc>", 3, "macro error 9 at line 2 of inline.TBM", false, false, "",
+     "#ASSIGN A1,1\n#GOTO nowhere\n"},
+    {"error_position", "", "<Esc>", 3, "macro error 10 at line 1 of inline.TBM", false, false, "",
+     "#OUTPUT 0,1,\"x\"\n"},
+    {"error_box_corner", "", "<Esc>", 3, "macro error 10 at line 1 of inline.TBM", false, false, "",
+     "#BOX 10,10,5,12,0\n"},
+    {"error_not_a_number", "", "<Esc>", 3, "macro error 11 at line 2 of inline.TBM", false, false, "",
+     "#ASSIGN A1,\"text\"\n#INC A1\n"},
+    {"error_invalid_cell", "", "<Esc>", 3, "macro error 18 at line 1 of inline.TBM", false, false, "",
+     "#ASSIGN ZZZ1,1\n"},
+    {"error_window_without_text", "", "<Esc>", 3, "macro error 27 at line 1 of inline.TBM", false, false, "",
+     "#WINDOW 1,1,1,\"t\"\n#OUTPUT 1,1,\"x\"\n"},
+    {"error_return_without_call", "", "<Esc>", 3, "macro error 61 at line 3 of inline.TBM", false, false, "",
+     "!\n!\n#RETURN\n"},
+    {"error_line_of_no_kind", "", "<Esc>", 3, "macro error 7 at line 1 of inline.TBM", false, false, "",
+     "ASSIGN A1,1\n"},
+    {"error_fifth_level", "", "<Esc><Esc>", 3, "macro error 101 at line 2 of inline.TBM", false, true, "",
+     "#ASSIGN B1,[B1+1]\n'/FMRinline<Enter>\n:skipped\n"},
+    {"error_missing_macro_goes_on", "", "<Esc>", 0, "", false, true, "",
+     "'/FMRmissing<Enter>\n:skipped\n#ASSIGN A1,\"went on\"\n"},
+    // Ctrl+F3 stops a macro only with the break switch on, also inside the
+    // line editor.
+    {"ctrl_f3_with_break_on", "", "<^F3>abc<Enter>", 3, "macro stopped at line 3 of inline.TBM", false, true, "",
+     "#BREAK 1\n#KEY 1,1,A2,\"key\"\n#INPUT 1,2,A1,10,\"x\"\n#ASSIGN A3,\"not reached\"\n"},
+    {"ctrl_f3_with_break_off", "", "<^F3>abc<Enter>", 0, "", false, true, "",
+     "#KEY 1,1,A2,\"key\"\n#INPUT 1,2,A1,10,\"x\"\n#ASSIGN A3,\"reached\"\n"},
+    // The debugger: Ctrl+F2 edits a cell and shows the same line again.
+    {"debug_edit_cell", "", "<^F2>EB1<Enter>21<Enter>xx", 0, "", false, true, "",
+     "#STEP 1\n#ASSIGN A1,1\n#ASSIGN A2,[B1*2]\n"},
+    {"debug_continue_shows_the_line_again", "", "<^F2><Esc>", 3, "the keys ran out", true, false, "",
+     "#STEP 1\n#ASSIGN A1,1\n#ASSIGN A2,2\n"},
+    {"debug_option_box", "", "<^F2>", 3, "the keys ran out", true, false, "",
+     "#STEP 1\n#ASSIGN A1,1\n"},
+    // Bracketed answers at the GoTo and block prompts.
+    {"bracketed_goto", "", "'C5<Enter><F5>[A1]<Enter>", 0, "", true, false},
+    {"bracketed_block", "", "1<Down>2<Down>'A1..A2<Enter>/bm[A3]<Enter>C1<Enter>", 0, "", false, true},
+    // The recorder's question for a macro that exists.
+    {"record_exists_question", "AltR.TBM", "<^F10><AltR>", 0, "", true, false, "", "", true},
+    {"record_exists_replace", "AltR.TBM", "<^F10><AltR>R7<Enter><^F10>", 0, "", false, true, "AltR.TBM", "", true},
+    {"record_exists_cancel", "AltR.TBM", "<^F10><AltR><Esc>", 0, "", false, false, "AltR.TBM", "", true},
+    // A macro key starts the file named after it; one without a file types
+    // nothing.
+    {"macro_key_starts_its_file", "AltR.TBM", "<AltQ><AltR>", 0, "", false, true, "", "", true},
     // The examples shipped with the program.
     {"example_data_entry", "examples/data_entry.TBM",
      "Ann<Enter>12.5<Enter><Enter>yBob<Enter>7<Enter><Down><Enter>n", 0, "", true, true},
