@@ -203,12 +203,14 @@ void RunMainMenu(Program& program) {
 
 bool MainLoopTurn(Program& program) {
   modules::ProgramState& state = program.state;
-  WriteReadyRows(program);
+  // With the screen update switch off (a macro runs) nothing is shown.
+  const bool shown = state.grid->ScreenUpdate();
+  if (shown) WriteReadyRows(program);
   state.grid->ShowCellPointer();
   state.SetHelpTopic(kReadyHelpTopic);
   state.mouse_table = kWorksheetMouse;
   program.Screen().SetCursorShape(platform::CursorShape::Hidden);
-  program.console.Present();
+  if (shown) program.console.Present();
 
   platform::KeyPair key;
   program.keys.SetKeyBarWatch(true);

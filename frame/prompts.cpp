@@ -40,7 +40,12 @@ int FieldWidth(int max_length, int prompt_length) {
 LineEditorHooks PromptEditorHooks(Program& program) {
   LineEditorHooks hooks;
   hooks.read_key = program.state.read_key;
-  hooks.present = [&program] { program.console.Present(); };
+  hooks.present = [&program] {
+    // Keys that a macro plays with the screen update switch off are not
+    // shown as they are typed.
+    if (program.keys.Playback() && program.state.grid != nullptr && !program.state.grid->ScreenUpdate()) return;
+    program.console.Present();
+  };
   hooks.insert_mode = [&program] { return program.keys.InsertMode(); };
   hooks.input_ended = [&program] { return program.keys.InputEnded(); };
   hooks.break_pending = [&program] { return program.macros && program.macros->Interpreter().BreakPending(); };
