@@ -22,6 +22,7 @@
 #include "model/address_text.h"
 #include "model/cell_record.h"
 #include "platform/file_services.h"
+#include "platform/signal_watch.h"
 #include "ui/path_utils.h"
 
 namespace frame {
@@ -110,7 +111,15 @@ bool MacroRuntime::MacroFileExists(const std::string& name) { return platform::F
 
 void MacroRuntime::PlayKeys(const std::vector<platform::KeyPair>& keys) { program_.keys.PlayKeys(keys); }
 
-bool MacroRuntime::TakeWaitingKey(platform::KeyPair& key) { return program_.keys.TakeTypedKey(key); }
+bool MacroRuntime::TakeWaitingKey(platform::KeyPair& key) {
+  // A request to end the program stops a macro that loops without keys as
+  // Ctrl+Break would, so that the key source can end the input.
+  if (platform::PendingEndSignal() != 0) {
+    key = macro::kKeyCtrlBreak;
+    return true;
+  }
+  return program_.keys.TakeTypedKey(key);
+}
 
 bool MacroRuntime::ReadKey(platform::KeyPair& key) { return program_.keys.ReadKey(key); }
 
