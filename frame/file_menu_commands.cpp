@@ -7,6 +7,7 @@
 #include "frame/choice_box.h"
 #include "frame/commands.h"
 #include "frame/dispatcher.h"
+#include "frame/macro_runtime.h"
 #include "frame/modules/command_codes.h"
 #include "frame/modules/exchange/exchange_commands.h"
 #include "frame/modules/exchange/file_types.h"
@@ -176,6 +177,9 @@ bool FileList(Program& program, int retrieve_option) {
         entries.import_file(name, modules::kImportFromFileList);
         state.recalc.Recalculate(state.CurrentCell(), false);
       }
+      break;
+    case modules::PickerEndKey(5):
+      program.macros->OpenEditor(name, 1);
       break;
     case modules::PickerEndKey(7):
       if (entries.file_list_action) entries.file_list_action(name);

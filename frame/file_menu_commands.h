@@ -72,9 +72,10 @@ bool SaveAsking(Program& program, std::string_view name, model::CellAddress firs
 // The file list: the "Mask" question (default "*.*", at most 12 characters),
 // the picker in mode 1, then the action of the key that ended it: F2
 // retrieves (with `retrieve_option`), F3 combines (mode 129), F4 imports
-// (the type from the file's extension; a full recalculation follows), F7
-// shows the file's details. F5 (the macro editor) is a command this program
-// does not have; it, and any other key, does nothing. True when cancelled.
+// (the type from the file's extension; a full recalculation follows), F5
+// opens the macro editor on the file at line 1 (the status line says when
+// the editor is not part of the program), F7 shows the file's details; any
+// other key does nothing. True when cancelled.
 bool FileList(Program& program, int retrieve_option);
 
 // Installs the command-module entries that ask through the frame's prompts:
