@@ -19,6 +19,7 @@ void ConfigFile(Input input);
 void HelpFile(Input input);
 void ErrorFile(Input input);
 void LotusReader(Input input);
+void DifDbfReader(Input input);
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr std::array kTargets = {
     Target{"help_file", HelpFile},
     Target{"error_file", ErrorFile},
     Target{"lotus_reader", LotusReader},
+    Target{"dif_dbf_reader", DifDbfReader},
 };
 
 }  // namespace
