@@ -53,10 +53,11 @@ inline std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-// Compares a file a run produced with golden/<golden_name> (or writes the
-// golden file under TBLITE_UPDATE_GOLDEN).
-inline void CompareWithGolden(const fs::path& produced, const std::string& golden_name) {
-  const fs::path golden = GoldenDir() / golden_name;
+// Compares a file a run produced with <golden_dir>/<golden_name> (or writes
+// the golden file under TBLITE_UPDATE_GOLDEN).
+inline void CompareWithGolden(const fs::path& produced, const std::string& golden_name,
+                              const fs::path& golden_dir = GoldenDir()) {
+  const fs::path golden = golden_dir / golden_name;
   const std::string text = ReadFile(produced);
   if (std::getenv("TBLITE_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(golden, std::ios::binary) << text;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/golden_run.h"
 #include "tests/e2e/run_program.h"
 
 namespace {
@@ -45,26 +46,12 @@ const SetupScreenRun kScreens[] = {
     {"preset_dark", "P<Down><Down><Enter>"},
 };
 
-fs::path GoldenDir() { return fs::path(TBLITE_SOURCE_DIR) / "tests" / "e2e_setup" / "golden"; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+fs::path SetupGoldenDir() { return fs::path(TBLITE_SOURCE_DIR) / "tests" / "e2e_setup" / "golden"; }
 
 class SetupScreens : public ::testing::TestWithParam<SetupScreenRun> {
  protected:
   void Compare(const fs::path& produced, const std::string& golden_name) {
-    const fs::path golden = GoldenDir() / golden_name;
-    const std::string text = ReadFile(produced);
-    if (std::getenv("TBLITE_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(golden, std::ios::binary) << text;
-      return;
-    }
-    ASSERT_TRUE(fs::exists(golden)) << golden;
-    EXPECT_EQ(text, ReadFile(golden)) << golden_name;
+    e2e::CompareWithGolden(produced, golden_name, SetupGoldenDir());
   }
 
   e2e::ScratchFolder scratch_{std::string("setup_") + GetParam().name};
