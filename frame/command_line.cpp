@@ -1,38 +1,8 @@
 #include "frame/command_line.h"
 
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include "macro/key_names.h"
 
 namespace frame {
-
-namespace {
-
-bool ReadKeyFile(const std::string& name, std::string& text) {
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return true;
-  }
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  text = contents.str();
-  return true;
-}
-
-// Line ends in a key file end its lines, they are not keys.
-std::string WithoutLineEnds(const std::string& text) {
-  std::string keys;
-  keys.reserve(text.size());
-  for (char c : text) {
-    if (c != '\n' && c != '\r') keys.push_back(c);
-  }
-  return keys;
-}
-
-}  // namespace
 
 std::string_view Usage() {
   return "usage: tblite [options] [/Udirectory] [file]\n"
@@ -118,11 +88,11 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& opt
     } else if (argument == "--keys-file") {
       if (!value(text)) return false;
       std::string contents;
-      if (!ReadKeyFile(text, contents)) {
+      if (!macro::ReadKeyTextFile(text, contents)) {
         error = "cannot read the key file " + text;
         return false;
       }
-      options.keys += WithoutLineEnds(contents);
+      options.keys += contents;
     } else if (argument == "--convert") {
       if (!value(options.convert_input) || !value(options.convert_output)) return false;
       options.convert = true;

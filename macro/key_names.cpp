@@ -1,5 +1,11 @@
 #include "macro/key_names.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
 #include "ui/text_utils.h"
 
 namespace macro {
@@ -148,6 +154,20 @@ bool MayStartMacro(KeyPair key) {
 std::string MacroKeyFileName(KeyPair key) {
   if (!MayStartMacro(key)) return {};
   return std::string(key.extended ? ExtendedKeyName(key.code) : ControlKeyName(key.code));
+}
+
+bool ReadKeyTextFile(const std::string& name, std::string& keys) {
+  if (name == "-") {
+    keys.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream file(name, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    keys = contents.str();
+  }
+  std::erase_if(keys, [](char c) { return c == '\n' || c == '\r'; });
+  return true;
 }
 
 }  // namespace macro

@@ -181,6 +181,11 @@ KeyPair TextToKey(std::string_view text, int& position);
 // them).
 std::vector<KeyPair> TextToKeys(std::string_view text);
 
+// The key text of a key file ("-" is standard input), for --keys-file of
+// both programs: its line ends end its lines and are no keys. False when the
+// file cannot be read.
+bool ReadKeyTextFile(const std::string& name, std::string& keys);
+
 // Keys to which a macro may be bound: Alt with a letter or digit, ShF1 to
 // ShF10, AltF1 to AltF10, and the control characters other than BkSp, Tab and
 // Enter (codes 1-7, 10-12, 14-26).

@@ -1,29 +1,8 @@
 #include "setup/program/setup_command_line.h"
 
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include "macro/key_names.h"
 
 namespace setup {
-namespace {
-
-bool ReadKeyFile(const std::string& name, std::string& text) {
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    text = contents.str();
-  }
-  // Line ends in a key file end its lines; they are not keys.
-  std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
-  return true;
-}
-
-}  // namespace
 
 std::string_view SetupUsage() {
   return "usage: tbsetup [options]\n"
@@ -66,7 +45,7 @@ bool ParseSetupCommandLine(const std::vector<std::string>& arguments, SetupOptio
     } else if (argument == "--keys-file") {
       if (!value(text)) return false;
       std::string contents;
-      if (!ReadKeyFile(text, contents)) {
+      if (!macro::ReadKeyTextFile(text, contents)) {
         error = "cannot read the key file " + text;
         return false;
       }
