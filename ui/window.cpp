@@ -130,4 +130,14 @@ void WindowStack::DrawFrameAndTitle(const Window& window) {
                    window.title_colour_);
 }
 
+ScopedWindow::ScopedWindow(WindowStack& stack, const WindowOptions& options)
+    : stack_(stack), window_(stack.NewWindow(options)) {
+  open_ = window_ != nullptr && stack_.OpenWindow(window_);
+}
+
+ScopedWindow::~ScopedWindow() {
+  if (open_) stack_.CloseWindow();
+  if (window_ != nullptr) stack_.DisposeWindow(window_);
+}
+
 }  // namespace ui

@@ -115,4 +115,22 @@ class WindowStack {
   LayerState saved_state_{};
 };
 
+// A window made and opened for one scope, closed and freed at its end.
+// Scopes nest, so such windows close in the reverse order of opening.
+class ScopedWindow {
+ public:
+  ScopedWindow(WindowStack& stack, const WindowOptions& options);
+  ~ScopedWindow();
+  ScopedWindow(const ScopedWindow&) = delete;
+  ScopedWindow& operator=(const ScopedWindow&) = delete;
+
+  // False when the window could not be made or opened (no memory).
+  bool IsOpen() const { return open_; }
+
+ private:
+  WindowStack& stack_;
+  Window* window_ = nullptr;
+  bool open_ = false;
+};
+
 }  // namespace ui

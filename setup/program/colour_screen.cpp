@@ -273,11 +273,10 @@ void RunColourPicker(SetupScreen& screen, int item) {
   palette.clear = true;
   palette.text_colour = palette.frame_colour = palette.title_colour = 0x07;
   palette.title = "COLOR SELECTION";
-  ui::Window* hint_window = windows.NewWindow(hint);
-  ui::Window* palette_window = windows.NewWindow(palette);
-  const bool hint_open = hint_window != nullptr && windows.OpenWindow(hint_window);
-  const bool palette_open = hint_open && palette_window != nullptr && windows.OpenWindow(palette_window);
-  if (palette_open) {
+  const ui::ScopedWindow hint_window(windows, hint);
+  if (!hint_window.IsOpen()) return;
+  const ui::ScopedWindow palette_window(windows, palette);
+  if (palette_window.IsOpen()) {
     screen.Layer().WriteText(3, 7, "Use the ARROW keys to change the colors", 0x70);
     screen.Layer().WriteText(3, 8, "Use the ESC or ENTER keys to select the color", 0x70);
     for (int background = 0; background < 8; ++background) {
@@ -305,10 +304,6 @@ void RunColourPicker(SetupScreen& screen, int item) {
     }
     screen.Grid().SetCursorShape(saved_shape);
   }
-  if (palette_open) windows.CloseWindow();
-  if (hint_open) windows.CloseWindow();
-  windows.DisposeWindow(palette_window);
-  windows.DisposeWindow(hint_window);
 }
 
 void RunColoursScreen(SetupScreen& screen) {

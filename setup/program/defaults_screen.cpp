@@ -170,8 +170,8 @@ void RunDefaultsScreen(SetupScreen& screen) {
   options.clear = true;
   options.text_colour = options.frame_colour = options.title_colour = 0x70;
   options.title = "HELP";
-  ui::Window* help = screen.Windows().NewWindow(options);
-  const bool help_open = help != nullptr && screen.Windows().OpenWindow(help);
+  const ui::ScopedWindow help(screen.Windows(), options);
+  const bool help_open = help.IsOpen();
 
   ui::MenuLibrary& menus = screen.Menus();
   const ConfigRecord& record = screen.Record();
@@ -198,8 +198,6 @@ void RunDefaultsScreen(SetupScreen& screen) {
     menus.CloseMenus(tree, false);
     menus.DisposeMenuSystem(tree);
   }
-  if (help_open) screen.Windows().CloseWindow();
-  screen.Windows().DisposeWindow(help);
 }
 
 }  // namespace setup

@@ -13,37 +13,18 @@ constexpr int kTextColumn = 3;
 constexpr int kTextRow = 2;
 
 // The box the question, text and number boxes share: the top three rows,
-// framed and cleared. Closed and freed when it goes out of scope.
-class TopBox {
- public:
-  explicit TopBox(SetupScreen& screen) : screen_(screen) {
-    ui::WindowOptions options;
-    options.x1 = 1;
-    options.y1 = 1;
-    options.x2 = 80;
-    options.y2 = 3;
-    options.framed = true;
-    options.clear = true;
-    options.text_colour = kBoxColour;
-    options.frame_colour = kBoxColour;
-    options.title_colour = kBoxColour;
-    window_ = screen.Windows().NewWindow(options);
-    open_ = window_ != nullptr && screen.Windows().OpenWindow(window_);
-  }
-  ~TopBox() {
-    if (open_) screen_.Windows().CloseWindow();
-    if (window_ != nullptr) screen_.Windows().DisposeWindow(window_);
-  }
-  TopBox(const TopBox&) = delete;
-  TopBox& operator=(const TopBox&) = delete;
-
-  bool IsOpen() const { return open_; }
-
- private:
-  SetupScreen& screen_;
-  ui::Window* window_ = nullptr;
-  bool open_ = false;
-};
+// framed and cleared.
+ui::WindowOptions TopBoxOptions() {
+  ui::WindowOptions options;
+  options.x1 = 1;
+  options.y1 = 1;
+  options.x2 = 80;
+  options.y2 = 3;
+  options.framed = true;
+  options.clear = true;
+  options.text_colour = options.frame_colour = options.title_colour = kBoxColour;
+  return options;
+}
 
 bool ReadWholeNumber(const std::string& text, long& value) {
   if (text.empty()) return false;
@@ -56,7 +37,7 @@ bool ReadWholeNumber(const std::string& text, long& value) {
 
 int QuestionBox(SetupScreen& screen, std::string_view question, const std::array<std::string_view, 4>& choices,
                 int default_choice) {
-  const TopBox box(screen);
+  const ui::ScopedWindow box(screen.Windows(), TopBoxOptions());
   if (!box.IsOpen()) return default_choice;
   screen.Layer().WriteText(kTextColumn, kTextRow, question, kBoxColour);
 
@@ -84,7 +65,7 @@ int QuestionBox(SetupScreen& screen, std::string_view question, const std::array
 
 std::string TextBox(SetupScreen& screen, std::string_view prompt, std::string_view current, std::size_t max_length,
                     bool* cancelled) {
-  const TopBox box(screen);
+  const ui::ScopedWindow box(screen.Windows(), TopBoxOptions());
   if (!box.IsOpen()) {
     if (cancelled != nullptr) *cancelled = true;
     return std::string(current);
