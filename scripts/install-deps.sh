@@ -10,6 +10,9 @@ packages=(
   libbenchmark-dev        # Google Benchmark
   libvterm-dev            # terminal emulator for the pseudo-terminal tests
   libwps-tools            # wks2csv: an independent reader of the 1-2-3 files we write
+  libsodium-dev           # password-protected worksheets: key derivation and authenticated encryption
+  libcairo2-dev fonts-dejavu-core  # graphs and printed pages as SVG, PNG and PDF
+  poppler-utils           # pdftotext: an independent reader of the PDF files we write
 )
 
 missing=()
