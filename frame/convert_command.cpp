@@ -130,9 +130,7 @@ int RunConvert(const RunOptions& run) {
     }
     modules::WorksheetExtras extras;
     modules::ApplyWorksheetFile(contents, state.worksheet, extras);
-    state.description = extras.description;
-    state.print = extras.print;
-    state.search = extras.search;
+    modules::TakeExtras(state, std::move(extras));
     state.Settings().currentCell = {};
     state.Settings().view = model::View::Front;
   } else {

@@ -26,8 +26,7 @@ bool KeepUnsavedWork(Program& program, std::string& path) {
   modules::ProgramState& state = program.state;
   if (!state.worksheet.modified) return false;
   path = EmergencyFilePath(state);
-  const modules::WorksheetExtras extras{state.description, state.print, state.search};
-  return modules::WriteWorksheetFile(path, state.worksheet, extras, std::nullopt) == 0;
+  return modules::WriteWorksheetFile(path, state.worksheet, modules::ExtrasOf(state), std::nullopt) == 0;
 }
 
 void OfferEmergencyFile(Program& program) {

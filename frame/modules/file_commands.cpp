@@ -21,10 +21,6 @@
 namespace modules {
 namespace {
 
-WorksheetExtras ExtrasOf(const ProgramState& state) {
-  return WorksheetExtras{state.description, state.print, state.search};
-}
-
 bool IsWholeWorksheet(model::Block block) {
   return model::Normalised(block) == formula::kWholeWorksheet;
 }
@@ -74,6 +70,7 @@ void NewWorksheet(ProgramState& state, int /*caller*/) {
   state.description.clear();
   state.print = PrintSettings{};
   state.search = SearchSettings{};
+  state.module_data.clear();
   state.file_password = false;
   state.recalc.ResetCalcBlock();
   state.last_file_name.clear();
@@ -91,9 +88,7 @@ bool RetrieveWorksheet(ProgramState& state, std::string_view name, int option) {
   }
   WorksheetExtras extras;
   const bool stored = ApplyWorksheetFile(contents, state.worksheet, extras);
-  state.description = extras.description;
-  state.print = extras.print;
-  state.search = extras.search;
+  TakeExtras(state, std::move(extras));
   state.file_password = false;
   state.recalc.ResetCalcBlock();
   state.last_file_name = std::string(name).substr(0, 64);

@@ -36,6 +36,7 @@
 #include "formula/structure_ops.h"
 #include "formula/model_sheet.h"
 #include "frame/modules/module_entries.h"
+#include "frame/modules/module_data.h"
 #include "frame/modules/print_setup_record.h"
 #include "model/cell_types.h"
 #include "model/worksheet.h"
@@ -131,6 +132,8 @@ struct ProgramState {
   // ---- command state ----
   PrintSettings print;
   SearchSettings search;
+  // The modules' settings kept with the worksheet, each module's own bytes.
+  ModuleData module_data;
   model::CellAddress target_origin;
   bool error_stop = false;
   // The blocks of this state that follow the cells when a block moves.

@@ -39,6 +39,7 @@ class ByteWriter {
     U16(static_cast<std::uint16_t>(v & 0xFFFF));
     U16(static_cast<std::uint16_t>(v >> 16));
   }
+  void Bytes(std::span<const std::uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
   void Address(model::CellAddress a) {
     std::uint8_t six[model::kAddressBytes];
     model::WriteAddressBytes(six, a);
@@ -134,6 +135,15 @@ void WriteSearch(ByteWriter& w, const SearchSettings& s) {
   w.Bool(s.ignore_case);
   w.Block(s.block);
   w.Bool(s.by_column);
+}
+
+// Each module's bytes: its id, a 32-bit length and the bytes, ids rising.
+void WriteModules(ByteWriter& w, const ModuleData& data) {
+  for (const auto& [id, bytes] : data) {
+    w.U8(static_cast<std::uint8_t>(id));
+    w.U32(static_cast<std::uint32_t>(bytes.size()));
+    w.Bytes(bytes);
+  }
 }
 
 // Where the bytes of the file go: appended in pieces, and the header
@@ -434,6 +444,21 @@ void ReadSearch(ByteReader& r, SearchSettings& s) {
   s.by_column = r.Bool();
 }
 
+void ReadModules(ByteReader& r, ModuleData& data) {
+  int last_id = 0;
+  while (r.Ok() && !r.AtEnd()) {
+    const std::uint8_t id = r.U8();
+    const std::uint32_t length = r.U32();
+    const std::uint8_t* at = r.Here();
+    if (!r.Take(length) || id <= last_id || !CheckModuleData(id, std::span(at, length))) {
+      r.Fail();
+      return;
+    }
+    last_id = id;
+    data[static_cast<ModuleDataId>(id)].assign(at, at + length);
+  }
+}
+
 // A record must be whole, of a kind the store keeps, and a formula record
 // must carry its header and a token stream the compiler could have made.
 bool ValidRecord(const std::uint8_t* record, std::size_t size) {
@@ -601,6 +626,7 @@ bool EncodeTo(FileOutput& out, model::Worksheet& worksheet, const WorksheetExtra
              [&](ByteWriter& w) { w.Text(extras.description.substr(0, kDescriptionMax)); });
   PutSection(body, WorksheetSection::kPrint, [&](ByteWriter& w) { WritePrint(w, extras.print); });
   PutSection(body, WorksheetSection::kSearch, [&](ByteWriter& w) { WriteSearch(w, extras.search); });
+  PutSection(body, WorksheetSection::kModules, [&](ByteWriter& w) { WriteModules(w, extras.module_data); });
   if (!WriteCells(body, worksheet, block) || !body.Flush()) return false;
   if (body.Length() > std::numeric_limits<std::uint32_t>::max()) return false;
 
@@ -641,7 +667,9 @@ WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, Workshee
   const std::uint32_t body = model::ReadU32(bytes.data() + kHeaderBodyLengthOffset);
   if (bytes.size() - kWorksheetHeaderSize < body) return WorksheetFileError::kTruncated;
   if (bytes.size() - kWorksheetHeaderSize > body) return WorksheetFileError::kDamaged;
-  if (bytes[kHeaderSectionsOffset] != kWorksheetSectionCount || bytes[kHeaderSectionsOffset + 1] != 0)
+  // A version 1 file has every section but the module section.
+  const std::size_t sections = version == 1 ? kWorksheetSectionCount - 1 : kWorksheetSectionCount;
+  if (bytes[kHeaderSectionsOffset] != sections || bytes[kHeaderSectionsOffset + 1] != 0)
     return WorksheetFileError::kDamaged;
   if (WorksheetChecksum(std::span(bytes).subspan(kWorksheetHeaderSize)) !=
       model::ReadU32(bytes.data() + kHeaderChecksumOffset))
@@ -650,18 +678,21 @@ WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, Workshee
   WorksheetFileContents decoded;
   bool in_range = true;
   ByteReader file(bytes.data() + kWorksheetHeaderSize, body);
-  for (std::size_t i = 1; i <= kWorksheetSectionCount && file.Ok(); ++i) {
-    if (file.U8() != i) return WorksheetFileError::kDamaged;
+  for (const WorksheetSection section : kWorksheetSectionOrder) {
+    if (!file.Ok()) break;
+    if (section == WorksheetSection::kModules && version == 1) continue;
+    if (file.U8() != static_cast<std::uint8_t>(section)) return WorksheetFileError::kDamaged;
     const std::uint32_t length = file.U32();
     const std::uint8_t* start = file.Here();
     if (!file.Take(length)) return WorksheetFileError::kDamaged;
     ByteReader r(start, length);
-    switch (static_cast<WorksheetSection>(i)) {
+    switch (section) {
       case WorksheetSection::kSettings: ReadSettings(r, decoded.settings, in_range); break;
       case WorksheetSection::kRangeNames: ReadNames(r, decoded.names); break;
       case WorksheetSection::kDescription: decoded.extras.description = r.Text(kDescriptionMax); break;
       case WorksheetSection::kPrint: ReadPrint(r, decoded.extras.print); break;
       case WorksheetSection::kSearch: ReadSearch(r, decoded.extras.search); break;
+      case WorksheetSection::kModules: ReadModules(r, decoded.extras.module_data); break;
       case WorksheetSection::kCells:
         ReadCells(r, bytes.data(), decoded.cells, in_range);
         break;
@@ -766,6 +797,17 @@ class ProtectionOverride {
 };
 
 }  // namespace
+
+WorksheetExtras ExtrasOf(const ProgramState& state) {
+  return WorksheetExtras{state.description, state.print, state.search, state.module_data};
+}
+
+void TakeExtras(ProgramState& state, WorksheetExtras extras) {
+  state.description = std::move(extras.description);
+  state.print = extras.print;
+  state.search = std::move(extras.search);
+  state.module_data = std::move(extras.module_data);
+}
 
 bool ApplyWorksheetFile(const WorksheetFileContents& contents, model::Worksheet& worksheet,
                         WorksheetExtras& extras) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/modules/module_data.h"
 #include "frame/modules/program_state.h"
 #include "model/cell_types.h"
 #include "model/worksheet.h"
@@ -26,7 +27,9 @@
 namespace modules {
 
 inline constexpr std::array<std::uint8_t, 8> kWorksheetMagic{'T', 'B', 'S', 'H', 'E', 'E', 'T', 0x1A};
-inline constexpr std::uint16_t kWorksheetVersion = 1;
+// Version 1 files have no module section; version 2 files have one,
+// before the cells.
+inline constexpr std::uint16_t kWorksheetVersion = 2;
 inline constexpr std::size_t kWorksheetHeaderSize = 20;
 inline constexpr std::string_view kWorksheetExtension = ".TBS";
 
@@ -36,7 +39,8 @@ inline constexpr std::size_t kHeaderSectionsOffset = 10;
 inline constexpr std::size_t kHeaderBodyLengthOffset = 12;
 inline constexpr std::size_t kHeaderChecksumOffset = 16;
 
-// The sections of the body, each present once, in this order.
+// The sections of the body, each present once, in the order of
+// kWorksheetSectionOrder.
 enum class WorksheetSection : std::uint8_t {
   kSettings = 1,
   kRangeNames = 2,
@@ -44,8 +48,13 @@ enum class WorksheetSection : std::uint8_t {
   kPrint = 4,
   kSearch = 5,
   kCells = 6,
+  kModules = 7,
 };
-inline constexpr std::size_t kWorksheetSectionCount = 6;
+inline constexpr std::size_t kWorksheetSectionCount = 7;
+inline constexpr std::array<WorksheetSection, kWorksheetSectionCount> kWorksheetSectionOrder{
+    WorksheetSection::kSettings, WorksheetSection::kRangeNames, WorksheetSection::kDescription,
+    WorksheetSection::kPrint,    WorksheetSection::kSearch,     WorksheetSection::kModules,
+    WorksheetSection::kCells};
 inline constexpr std::size_t kSectionHeaderSize = 5;  // tag, 32-bit length
 
 // Why a file was refused, and the error number the user sees for it.
@@ -73,7 +82,13 @@ struct WorksheetExtras {
   std::string description;
   PrintSettings print;
   SearchSettings search;
+  ModuleData module_data;
 };
+
+// What the program state keeps of the file besides the worksheet, and the
+// other way round.
+WorksheetExtras ExtrasOf(const ProgramState& state);
+void TakeExtras(ProgramState& state, WorksheetExtras extras);
 
 struct SavedRangeName {
   std::string name;

@@ -72,6 +72,8 @@ class FilledWorksheet : public testing::Test {
     extras.search.replace = "south";
     extras.search.ignore_case = true;
     extras.search.by_column = true;
+    extras.module_data[ModuleDataId::kData] = {1, 2, 3};
+    extras.module_data[ModuleDataId::kGraphs] = {};
     ws.settings.protection = true;  // last, so the stores above pass
   }
   void TearDown() override { platform::SetWriteFaultHook({}); }
@@ -123,6 +125,7 @@ TEST_F(FilledWorksheet, SaveAndRetrieveKeepEveryRecordByteAndSetting) {
   EXPECT_EQ(back_extras.search.replace, extras.search.replace);
   EXPECT_TRUE(back_extras.search.ignore_case);
   EXPECT_TRUE(back_extras.search.by_column);
+  EXPECT_EQ(back_extras.module_data, extras.module_data);
   EXPECT_FALSE(back.modified);
   // The formula cells are on the chain again: saving the copy gives the same file.
   EXPECT_EQ(Encoded(), [&] {
@@ -174,10 +177,39 @@ void Rechecksum(std::vector<std::uint8_t>& b) {
   model::WriteU32(b.data() + kHeaderChecksumOffset, WorksheetChecksum(std::span(b).subspan(kWorksheetHeaderSize)));
 }
 
+// Where the module section starts: after the five sections before it.
+std::size_t ModuleSectionOffset(const std::vector<std::uint8_t>& b) {
+  std::size_t at = kWorksheetHeaderSize;
+  for (int i = 1; i < 6; ++i) at += kSectionHeaderSize + model::ReadU32(b.data() + at + 1);
+  return at;
+}
+
+// The module section's contents replaced by `contents`, the body's length
+// and checksum mended; `contents` empty and `version1` drop the section.
+void ReplaceModuleSection(std::vector<std::uint8_t>& b, std::vector<std::uint8_t> contents, bool version1 = false) {
+  const std::size_t at = ModuleSectionOffset(b);
+  const std::size_t old_end = at + kSectionHeaderSize + model::ReadU32(b.data() + at + 1);
+  std::vector<std::uint8_t> section;
+  if (!version1) {
+    section.resize(kSectionHeaderSize);
+    section[0] = static_cast<std::uint8_t>(WorksheetSection::kModules);
+    model::WriteU32(section.data() + 1, static_cast<std::uint32_t>(contents.size()));
+    section.insert(section.end(), contents.begin(), contents.end());
+  }
+  b.erase(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(old_end));
+  b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), section.begin(), section.end());
+  if (version1) {
+    b[kHeaderVersionOffset] = 1;
+    b[kHeaderSectionsOffset] = static_cast<std::uint8_t>(kWorksheetSectionCount - 1);
+  }
+  model::WriteU32(b.data() + kHeaderBodyLengthOffset, static_cast<std::uint32_t>(b.size() - kWorksheetHeaderSize));
+  Rechecksum(b);
+}
+
 // Offset of the first cell entry's record (after the cell count and the chunk header).
 std::size_t FirstRecordOffset(const std::vector<std::uint8_t>& b) {
   std::size_t at = kWorksheetHeaderSize;
-  for (int i = 1; i < 6; ++i) at += kSectionHeaderSize + model::ReadU32(b.data() + at + 1);
+  for (std::size_t i = 1; i < kWorksheetSectionCount; ++i) at += kSectionHeaderSize + model::ReadU32(b.data() + at + 1);
   return at + kSectionHeaderSize + 4 + formula::kExtractChunkHeaderSize + formula::kExtractEntryHeaderSize;
 }
 
@@ -190,7 +222,22 @@ TEST_F(FilledWorksheet, BadFilesAreRefusedAndLeaveTheWorksheetAsItWas) {
       {"cut in the header", [](auto& b) { b.resize(15); }, WorksheetFileError::kTruncated},
       {"cut in the cells", [](auto& b) { b.resize(b.size() - 7); }, WorksheetFileError::kTruncated},
       {"header only", [](auto& b) { b.resize(kWorksheetHeaderSize); }, WorksheetFileError::kTruncated},
-      {"newer version", [](auto& b) { b[kHeaderVersionOffset] = 2; }, WorksheetFileError::kNewerVersion},
+      {"newer version", [](auto& b) { b[kHeaderVersionOffset] = kWorksheetVersion + 1; }, WorksheetFileError::kNewerVersion},
+      {"version 1 with the module section",
+       [](auto& b) {
+         b[kHeaderVersionOffset] = 1;
+         Rechecksum(b);
+       },
+       WorksheetFileError::kDamaged},
+      {"module bytes of no module, checksum redone",
+       [](auto& b) { ReplaceModuleSection(b, {0x7F, 1, 0, 0, 0, 0xAA}); },
+       WorksheetFileError::kDamaged},
+      {"module ids not rising, checksum redone",
+       [](auto& b) { ReplaceModuleSection(b, {2, 0, 0, 0, 0, 1, 0, 0, 0, 0}); },
+       WorksheetFileError::kDamaged},
+      {"module bytes past their section, checksum redone",
+       [](auto& b) { ReplaceModuleSection(b, {1, 9, 0, 0, 0, 0xAA}); },
+       WorksheetFileError::kDamaged},
       {"version 0", [](auto& b) { b[kHeaderVersionOffset] = 0; }, WorksheetFileError::kDamaged},
       {"bytes after the end", [](auto& b) { b.push_back(0); }, WorksheetFileError::kDamaged},
       {"one bit flipped", [](auto& b) { b[b.size() / 2] ^= 0x10; }, WorksheetFileError::kDamaged},
@@ -243,6 +290,18 @@ std::size_t RecordOffsetAt(const std::vector<std::uint8_t>& b, model::CellAddres
   }
   ADD_FAILURE() << "no record for the cell";
   return 0;
+}
+
+// A file of the first version has no module section: it reads as one
+// whose modules keep nothing.
+TEST_F(FilledWorksheet, FilesWithoutTheModuleSectionStillRead) {
+  std::vector<std::uint8_t> bytes = Encoded();
+  ReplaceModuleSection(bytes, {}, true);
+  WorksheetFileContents contents;
+  ASSERT_EQ(DecodeWorksheetFile(bytes, contents), WorksheetFileError::kNone);
+  EXPECT_TRUE(contents.extras.module_data.empty());
+  EXPECT_EQ(contents.extras.search.find, "north");
+  EXPECT_EQ(contents.cells.size(), CellBytes(ws).size());
 }
 
 // The default format byte of the settings: after the lock "K3y!", the

@@ -32,7 +32,7 @@ int ImportWorksheet(modules::ProgramState& state, std::string_view path, model::
 int ExportWorksheet(modules::ProgramState& state, std::string_view path, model::Block block) {
   const bool whole = model::Normalised(block) == formula::kWholeWorksheet;
   return modules::WriteWorksheetFile(path, state.worksheet,
-                                     modules::WorksheetExtras{state.description, state.print, state.search},
+                                     modules::ExtrasOf(state),
                                      whole ? std::nullopt : std::optional<model::Block>(model::Normalised(block)));
 }
 
