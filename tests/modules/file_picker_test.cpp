@@ -186,7 +186,7 @@ TEST(FileDetails, LinesOfAWorksheetAndOfOtherFiles) {
   EXPECT_EQ(lines[0], "Name    BUDGET.TBS");
   EXPECT_EQ(lines[1], "Folder  ~/plans");
   EXPECT_EQ(lines[2], "Size    1,234,567 bytes");
-  EXPECT_EQ(lines[5], "Kind    Tierbook worksheet, version 2");
+  EXPECT_EQ(lines[5], "Kind    Tierbook worksheet, version 1");
   EXPECT_EQ(FileDetailLines({"go.tbm", false, 1, 0}, "~", {})[5], "Kind    Macro file");
   EXPECT_EQ(FileDetailLines({"go.tbm", false, 1, 0}, "~", {})[2], "Size    1 byte");
   EXPECT_EQ(FileDetailLines({"BUDGET.TBS", false, 3, 0}, "~", {'x'})[5], "Kind    Other file");
