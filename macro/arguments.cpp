@@ -22,6 +22,8 @@ std::vector<RawToken> SplitTokens(std::string_view text) {
     while (i < n && IsBlank(text[i])) ++i;
     if (i >= n) break;
     RawToken token;
+    token.start = i;
+    token.end = i;
     if (text[i] == ',') {
       ++i;  // an empty token
       tokens.push_back(std::move(token));
@@ -38,6 +40,7 @@ std::vector<RawToken> SplitTokens(std::string_view text) {
       while (i < n && !IsBlank(text[i]) && text[i] != ',') ++i;
       token.text = std::string(text.substr(start, i - start));
     }
+    token.end = i;
     // The comma that ends this token.
     std::size_t after = i;
     while (after < n && IsBlank(text[after])) ++after;

@@ -34,6 +34,10 @@ using ExpressionEvaluator = std::function<std::optional<Argument>(std::string_vi
 struct RawToken {
   std::string text;
   bool expression = false;
+  // Where the token stands in the split text, quotes or brackets included
+  // (an empty token between two commas has start == end).
+  std::size_t start = 0;
+  std::size_t end = 0;
 };
 
 // Splits the text of a command line after its "#" into tokens.
