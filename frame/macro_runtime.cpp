@@ -331,7 +331,7 @@ macro::LineOutput MacroRuntime::EditLine(const macro::LineInput& input) {
   request.prompt_colour = input.prompt_colour;
   request.text_colour = input.text_colour;
   const LineEditResult result = frame::EditLine(program_.Screen(), request, PromptEditorHooks(program_));
-  return macro::LineOutput{result.text, result.cancelled, result.broken};
+  return macro::LineOutput{result.text, result.cancelled, result.broken, result.cancelled && program_.keys.InputEnded()};
 }
 
 int MacroRuntime::Choose(std::string_view question, const std::array<std::string_view, 4>& choices,

@@ -149,10 +149,14 @@ void MacroInterpreter::BreakOff() {
 
 bool MacroInterpreter::ReadKey(platform::KeyPair& key) {
   if (host_.ReadKey(key)) return true;
-  // The input has ended for good: nothing can answer the macro any more.
+  KeysRanOut();
+  return false;
+}
+
+// The input has ended for good: nothing can answer the macro any more.
+void MacroInterpreter::KeysRanOut() {
   failure_ = MacroFailure{kKeysRanOut, CurrentLineNumber(), CurrentFile()};
   EndAllMacros();
-  return false;
 }
 
 // Keys typed while lines run are taken and dropped; Ctrl+F3 requests a
@@ -402,6 +406,12 @@ MacroInterpreter::Flow MacroInterpreter::Input(const Arguments& args, bool edit)
   input.text_colour = colours.output;
   const LineOutput typed = host_.EditLine(input);
   if (!Running()) return Flow::kStop;
+  // A field the input ended in was not answered: the cell is not stored
+  // and the macro cannot go on.
+  if (typed.input_ended) {
+    KeysRanOut();
+    return Flow::kStop;
+  }
   if (typed.broken) return Flow::kNext;
   if (!edit && !Cell(args[3], cell)) return Flow::kStop;
   if (formula && prefix.empty()) {

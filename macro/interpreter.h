@@ -139,6 +139,7 @@ class MacroInterpreter {
   void FinishMacros();
   bool CheckKeyboard();
   bool ReadKey(platform::KeyPair& key);
+  void KeysRanOut();
 
   Flow KeystrokeLine();
   Flow CommandLine();

@@ -54,6 +54,7 @@ struct LineOutput {
   std::string text;
   bool cancelled = false;
   bool broken = false;  // ended by a pending macro break
+  bool input_ended = false;  // the input ended for good: nothing was typed to end it
 };
 
 class MacroHost {

@@ -173,6 +173,12 @@ const MacroRun kRuns[] = {
      "#BOX 70,20,79,24,1,\"Gone\"\n"
      "#CLEARBOX\n"
      "#WAIT 2,22,\"Press a key \"\n"},
+    // A prompt too long for the row is cut so that the field keeps a column; the text scrolls in it.
+    {"input_field_at_the_edge", "", "abcdefgh", 3, "the keys ran out at line 1 of inline.TBM", true, false, "",
+     "#INPUT 70,3,A1,30,\"A prompt far too long\"\n"},
+    // A description row off the screen is none.
+    {"menu_description_row_off_screen", "", "<Down>", 3, "the keys ran out at line 3 of inline.TBM", true, false,
+     "", "#MENU 5,5,A1,40,\"Pick\"\n#MENUITEM \"One\",\"first\"\n#MENUITEM \"Two\",\"second\"\n"},
     {"restore_closes_windows", "", "", 3, "the keys ran out at line 4 of inline.TBM", true, false, "",
      "#BOX 5,5,30,10,1,\"One\"\n#BOX 10,8,40,12,1,\"Two\"\n#RESTORE\n#WAIT 1,20,\"after restore\"\n"},
     {"locate_clamped", "", "", 0, "", true, true, "",
