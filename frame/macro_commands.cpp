@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/choice_box.h"
 #include "frame/dispatcher.h"
 #include "frame/file_menu_commands.h"
 #include "frame/macro_runtime.h"
 #include "frame/modules/command_codes.h"
+#include "frame/modules/editor/macro_editor.h"
+#include "frame/prompts.h"
 #include "macro/macro_file.h"
 #include "platform/file_services.h"
 #include "ui/path_utils.h"
@@ -54,6 +57,28 @@ std::uint8_t RunMacroCommand(Program& program, std::uint16_t code) {
     default:
       return kCommandDone;
   }
+}
+
+void InstallMacroEditorEntry(Program& program) {
+  editor::EditorHooks hooks;
+  hooks.ask_text = [&program](std::string_view prompt, std::string_view default_text, int max_length,
+                              std::string& text) {
+    return StringPrompt(program, prompt, default_text, max_length, text);
+  };
+  hooks.ask_number = [&program](std::string_view prompt, long default_value, long minimum, long maximum,
+                                long& number) {
+    return NumberPrompt(program, prompt, default_value, minimum, maximum, number);
+  };
+  hooks.choose = [&program](std::string_view question, const std::array<std::string_view, 3>& choices,
+                            int cancel_value) {
+    ChoiceBoxRequest request;
+    request.question = question;
+    request.choices = {choices[0], choices[1], choices[2], {}};
+    request.cancel_value = cancel_value;
+    return ChoiceBox(program, request);
+  };
+  hooks.insert_mode = [&program] { return program.keys.InsertMode(); };
+  editor::InstallMacroEditor(program.state, std::move(hooks));
 }
 
 }  // namespace frame

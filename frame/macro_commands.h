@@ -13,4 +13,8 @@ inline constexpr std::uint16_t kMacroHelpTopic = 149;
 
 std::uint8_t RunMacroCommand(Program& program, std::uint16_t code);
 
+// Sets the macro editor entry, asking through the frame's prompts and
+// choice box.
+void InstallMacroEditorEntry(Program& program);
+
 }  // namespace frame

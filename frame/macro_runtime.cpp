@@ -394,11 +394,7 @@ bool MacroRuntime::Print(std::string_view text, bool end_line) {
 }
 
 void MacroRuntime::OpenEditor(const std::string& file, int line) {
-  if (program_.state.entries.macro_editor) {
-    program_.state.entries.macro_editor(file, line);
-    return;
-  }
-  if (program_.state.status_note.empty()) program_.state.status_note = "The macro editor comes in a later version";
+  if (program_.state.entries.macro_editor) program_.state.entries.macro_editor(file, line);
 }
 
 }  // namespace frame

@@ -3,6 +3,7 @@
 #include "display/grid.h"
 #include "formula/formula_text.h"
 #include "frame/file_menu_commands.h"
+#include "frame/macro_commands.h"
 #include "frame/macro_runtime.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/menu_tree.h"
@@ -30,6 +31,8 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
   modules::InstallMouseClick(state);
   // The file entries that ask through the frame's prompts.
   InstallFileEntries(*this);
+  // The macro editor, asking through the same prompts.
+  InstallMacroEditorEntry(*this);
 }
 
 void MakeWorksheetWindow(Program& program) {

@@ -285,9 +285,11 @@ Node FileMenu() {
                         CommandCode(kExport, kImportText)),
                 Command("Tierbook", 'T', "The whole Tierbook as a Tierbook file", CommandCode(kExport, kImportWorksheet))}),
        Command("Directory", 'D', "Change the current directory", CommandCode(kDirectory)),
-       Command("List", 'L', "List files: F2 retrieve, F3 combine, F4 import, F7 details", CommandCode(kFileList)),
-       SubMenu("Macro", 'M', "Run, list and delete macro files", kTopicMacros,
+       Command("List", 'L', "List files: F2 retrieve, F3 combine, F4 import, F5 edit, F7 details",
+               CommandCode(kFileList)),
+       SubMenu("Macro", 'M', "Run, edit, list and delete macro files", kTopicMacros,
                {Command("Run", 'R', "Run a macro file", CommandCode(kMacroRun)),
+                Command("Edit", 'E', "Edit a macro file in the macro editor", CommandCode(kMacroEdit)),
                 Command("List", 'L', "List the macro files", CommandCode(kMacroList)),
                 Command("Delete", 'D', "Delete a macro file", CommandCode(kMacroDelete))})});
 }

@@ -241,8 +241,7 @@ const MacroRun kRuns[] = {
     // A macro key starts the file named after it; one without a file types
     // nothing.
     {"macro_key_starts_its_file", "AltR.TBM", "<AltQ><AltR>", 0, "", false, true, "", "", true},
-    // F5 in the file list opens the macro editor on the file; until the
-    // editor is part of the program, the status line says so.
+    // F5 in the file list opens the macro editor on the file.
     {"file_list_f5_macro_editor", "AltR.TBM", "<^F6><Enter><F5>", 0, "", true, false, "", "", true},
     // The examples shipped with the program.
     {"example_data_entry", "examples/data_entry.TBM",

@@ -244,6 +244,7 @@ const ExpectedItem kItems[] = {
     {"File/List", 0x1C00, 7},
     {"File/Macro", 0x0000, 149},
     {"File/Macro/Run", 0x4900, 149},
+    {"File/Macro/Edit", 0x4500, 149},
     {"File/Macro/List", 0x4800, 149},
     {"File/Macro/Delete", 0x4700, 149},
     {"Print", 0x0000, 104},
