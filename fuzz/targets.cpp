@@ -20,6 +20,8 @@ void HelpFile(Input input);
 void ErrorFile(Input input);
 void LotusReader(Input input);
 void DifDbfReader(Input input);
+void MacroLoader(Input input);
+void MacroInterpreter(Input input);
 
 namespace {
 
@@ -37,6 +39,8 @@ constexpr std::array kTargets = {
     Target{"error_file", ErrorFile},
     Target{"lotus_reader", LotusReader},
     Target{"dif_dbf_reader", DifDbfReader},
+    Target{"macro_loader", MacroLoader},
+    Target{"macro_interpreter", MacroInterpreter},
 };
 
 }  // namespace
