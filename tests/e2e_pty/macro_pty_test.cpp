@@ -1,10 +1,12 @@
 // Macros in a real pseudo-terminal: a macro key starts its file, and Ctrl+C
 // stops a macro that loops without end (whatever the break switch says);
-// the status line says where it stopped and the program goes on.
+// the status line says where it stopped and the program goes on. The macro
+// editor edits, colours and saves a file in the terminal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/e2e/run_program.h"
@@ -43,6 +45,29 @@ TEST_F(MacroInATerminal, CtrlCStopsALoopWithoutEnd) {
   // The program reads keys again.
   ASSERT_TRUE(session_.Send(terminal::kDown));
   EXPECT_TRUE(session_.WaitForText("A2;1")) << session_.ScreenText();
+}
+
+TEST_F(MacroInATerminal, TheMacroEditorEditsColoursAndSaves) {
+  ASSERT_TRUE(session_.Send("/fme"));
+  ASSERT_TRUE(session_.WaitForText("Macro to edit")) << session_.ScreenText();
+  ASSERT_TRUE(session_.Send("altl\r"));
+  ASSERT_TRUE(session_.WaitForText("Line 1/5")) << session_.ScreenText();
+  // Command words in white, the line the cursor is on as it was read.
+  EXPECT_EQ(session_.ScreenLines()[1].substr(0, 12), "#ASSIGN A1,0");
+  EXPECT_EQ(session_.AttributeAt(2, 2), 0x0F);
+  EXPECT_EQ(session_.AttributeAt(10, 2), 0x07);
+  // A comment line typed above the first: dark cyan, and the file changed.
+  ASSERT_TRUE(session_.Send("! counts\r"));
+  ASSERT_TRUE(session_.WaitForText("Line 2/6  Col 1  Insert  Modified")) << session_.ScreenText();
+  EXPECT_EQ(session_.AttributeAt(1, 2), 0x03);
+  EXPECT_EQ(session_.CursorRow(), 3);
+  ASSERT_TRUE(session_.Send(terminal::kF2));
+  ASSERT_TRUE(session_.WaitForText("Saved AltL.TBM")) << session_.ScreenText();
+  ASSERT_TRUE(session_.Send(terminal::kEsc));
+  ASSERT_TRUE(session_.WaitForText("1=Help 2=Edit")) << session_.ScreenText();
+  std::ifstream saved("AltL.TBM", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "! counts\n#ASSIGN A1,0\n#WHILE 1\n#INC A1\n#ENDWHILE\n");
 }
 
 }  // namespace
