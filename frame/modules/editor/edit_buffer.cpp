@@ -37,6 +37,10 @@ EditBuffer::EditBuffer(MacroText text) : text_(std::move(text)) {
   if (text_.lines.empty()) text_.lines.emplace_back();
 }
 
+std::vector<std::string>::iterator EditBuffer::At(std::size_t index) {
+  return text_.lines.begin() + static_cast<std::ptrdiff_t>(index);
+}
+
 void EditBuffer::Changed() {
   modified_ = true;
   ++changes_;
@@ -129,7 +133,7 @@ Refusal EditBuffer::SplitLine() {
   if (LineCount() >= kEditorLineCountMax) return Refusal::kFileFull;
   std::string rest = CurrentLine().substr(cursor_.column);
   CurrentLine().erase(cursor_.column);
-  const auto below = text_.lines.begin() + static_cast<std::ptrdiff_t>(cursor_.line + 1);
+  const auto below = At(cursor_.line + 1);
   text_.lines.insert(below, std::move(rest));
   // A block below the split moves down with its lines.
   if (HasBlock()) {
@@ -168,7 +172,7 @@ Refusal EditBuffer::Delete() {
   const std::size_t next = cursor_.line + 1;
   if (line.size() + text_.lines[next].size() > kEditorLineMax) return Refusal::kLineFull;
   line += text_.lines[next];
-  text_.lines.erase(text_.lines.begin() + static_cast<std::ptrdiff_t>(next));
+  text_.lines.erase(At(next));
   // The joined line leaves the block's lines below it one line higher; a
   // block of only the joined line goes.
   if (HasBlock()) {
@@ -183,7 +187,7 @@ void EditBuffer::DeleteLine() {
   if (LineCount() == 1) {
     text_.lines.front().clear();
   } else {
-    text_.lines.erase(text_.lines.begin() + static_cast<std::ptrdiff_t>(cursor_.line));
+    text_.lines.erase(At(cursor_.line));
     if (HasBlock()) {
       if (BlockFirst() == cursor_.line && BlockLast() == cursor_.line) {
         Unmark();
@@ -229,20 +233,23 @@ void EditBuffer::Mark() {
   block_ = BlockState::kOpen;
 }
 
+void EditBuffer::PlacedBlock(std::size_t first, std::size_t size) {
+  anchor_ = first;
+  end_ = first + size - 1;
+  block_ = BlockState::kComplete;
+  MoveTo(first, 0);
+  Changed();
+}
+
 Refusal EditBuffer::CopyBlock() {
   if (!HasBlock()) return Refusal::kNoBlock;
   const std::size_t first = BlockFirst();
   const std::size_t size = BlockLast() - first + 1;
   if (LineCount() + size > kEditorLineCountMax) return Refusal::kFileFull;
-  const std::vector<std::string> copy(text_.lines.begin() + static_cast<std::ptrdiff_t>(first),
-                                      text_.lines.begin() + static_cast<std::ptrdiff_t>(first + size));
+  const std::vector<std::string> copy(At(first), At(first + size));
   const std::size_t at = cursor_.line;
-  text_.lines.insert(text_.lines.begin() + static_cast<std::ptrdiff_t>(at), copy.begin(), copy.end());
-  anchor_ = at;
-  end_ = at + size - 1;
-  block_ = BlockState::kComplete;
-  MoveTo(at, 0);
-  Changed();
+  text_.lines.insert(At(at), copy.begin(), copy.end());
+  PlacedBlock(at, size);
   return Refusal::kNone;
 }
 
@@ -254,18 +261,11 @@ Refusal EditBuffer::MoveBlock() {
   if (at > first && at <= last) return Refusal::kInsideBlock;
   if (at == first) return Refusal::kNone;  // already there
   const std::size_t size = last - first + 1;
-  std::vector<std::string> moved(std::make_move_iterator(text_.lines.begin() + static_cast<std::ptrdiff_t>(first)),
-                                 std::make_move_iterator(text_.lines.begin() + static_cast<std::ptrdiff_t>(last + 1)));
-  text_.lines.erase(text_.lines.begin() + static_cast<std::ptrdiff_t>(first),
-                    text_.lines.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  std::vector<std::string> moved(std::make_move_iterator(At(first)), std::make_move_iterator(At(last + 1)));
+  text_.lines.erase(At(first), At(last + 1));
   const std::size_t target = at > last ? at - size : at;
-  text_.lines.insert(text_.lines.begin() + static_cast<std::ptrdiff_t>(target), std::make_move_iterator(moved.begin()),
-                     std::make_move_iterator(moved.end()));
-  anchor_ = target;
-  end_ = target + size - 1;
-  block_ = BlockState::kComplete;
-  MoveTo(target, 0);
-  Changed();
+  text_.lines.insert(At(target), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+  PlacedBlock(target, size);
   return Refusal::kNone;
 }
 
@@ -273,8 +273,7 @@ Refusal EditBuffer::DeleteBlock() {
   if (!HasBlock()) return Refusal::kNoBlock;
   const std::size_t first = BlockFirst();
   const std::size_t last = BlockLast();
-  text_.lines.erase(text_.lines.begin() + static_cast<std::ptrdiff_t>(first),
-                    text_.lines.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  text_.lines.erase(At(first), At(last + 1));
   if (text_.lines.empty()) text_.lines.emplace_back();
   Unmark();
   if (cursor_.line > last) {

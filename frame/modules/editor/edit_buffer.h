@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/modules/editor/macro_text.h"
 
@@ -101,8 +102,11 @@ class EditBuffer {
   enum class BlockState : std::uint8_t { kNone, kOpen, kComplete };
 
   std::string& CurrentLine() { return text_.lines[cursor_.line]; }
+  std::vector<std::string>::iterator At(std::size_t index);
   void Changed();
   void SetColumn(std::size_t column);  // also the column that Up and Down keep
+  // The lines put in at `first` become the block, the cursor on its first.
+  void PlacedBlock(std::size_t first, std::size_t size);
 
   MacroText text_;
   Cursor cursor_;
