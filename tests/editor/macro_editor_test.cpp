@@ -311,6 +311,22 @@ TEST(EditorClose, EscAsksOnlyWhenTheTextChanged) {
   }
 }
 
+TEST(EditorSave, ChangesNotSavedWhenTheInputEndsAreKeptBesideTheFile) {
+  testing_files::TempFolder folder;
+  const std::string path = folder.Path("KEEP.TBM");
+  WriteAll(path, "'a\n");
+  EditorRun run;
+  run.Run(path, "X");
+  EXPECT_EQ(ReadAll(path), "'a\n");
+  EXPECT_EQ(ReadAll(path + ".SAV"), "X'a\n");
+  // Nothing changed, or everything saved: nothing is kept.
+  std::filesystem::remove(path + ".SAV");
+  EditorRun saved;
+  saved.Run(path, "<Down>X<F2><Down>");
+  EXPECT_EQ(ReadAll(path), "'a\nX");
+  EXPECT_FALSE(std::filesystem::exists(path + ".SAV"));
+}
+
 TEST(EditorSave, AFailedSaveKeepsTheOldFileAndTheEditorOpen) {
   for (const platform::FileStep step : {platform::FileStep::kCreate, platform::FileStep::kWrite,
                                         platform::FileStep::kFlush, platform::FileStep::kRename}) {
@@ -328,6 +344,9 @@ TEST(EditorSave, AFailedSaveKeepsTheOldFileAndTheEditorOpen) {
       const std::vector<std::string> screen = run.screen_;
       EXPECT_EQ(screen[1].substr(0, 5), "X'old");
       EXPECT_NE(screen.back().find("was not saved"), std::string::npos) << screen.back();
+      // The keys ended with the change not saved: it is kept beside.
+      EXPECT_EQ(ReadAll(path + ".SAV"), "X'old");
+      std::filesystem::remove(path + ".SAV");
     }
     {
       // The editor goes on after the failure, and the next save writes the

@@ -107,6 +107,10 @@ class MacroEditor {
 
   // The key loop; false when the input ended for good.
   bool Run();
+  // The input ended with changes not saved (the terminal closed, the
+  // program asked to end): they are written beside the file, under its
+  // name with kKeptExtension added, so that they are not lost.
+  void KeepChanges();
 
  private:
   enum class Step { kGoOn, kClose, kInputEnded };
@@ -236,6 +240,13 @@ void MacroEditor::AskLine() {
   buffer_.MoveTo(static_cast<std::size_t>(number - 1), 0);
 }
 
+void MacroEditor::KeepChanges() {
+  if (!buffer_.Modified()) return;
+  const std::string bytes = WriteMacroText(buffer_.Text());
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  platform::WriteFileReplacing(path_ + std::string(kKeptExtension), data);
+}
+
 bool MacroEditor::Save() {
   const std::string bytes = WriteMacroText(buffer_.Text());
   const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -301,7 +312,7 @@ void RunMacroEditor(modules::ProgramState& state, const EditorHooks& hooks, std:
         editor.SetNote(Filled(kNewFileNote, path));
       }
       if (error_line) editor.MarkErrorLine();
-      editor.Run();
+      if (!editor.Run()) editor.KeepChanges();
     }
   }
   state.console.Present();

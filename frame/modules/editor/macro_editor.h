@@ -24,6 +24,10 @@ inline constexpr int kTooManyLinesError = 145;
 inline constexpr int kLineTooLongError = 146;
 inline constexpr int kNotTextError = 147;
 
+// Changes not saved when the input ends for good are kept in a file of the
+// edited file's name with this added ("AltA.TBM.SAV").
+inline constexpr std::string_view kKeptExtension = ".SAV";
+
 // What the editor asks through the frame. Each returns true when the user
 // cancelled.
 struct EditorHooks {
