@@ -39,6 +39,7 @@ class EditorRun {
   EditorRun() {
     state_.read_key = [this](platform::KeyPair& key) {
       screen_ = platform::ScreenTextLines(console_.Shown());
+      shown_ = console_.Shown();
       if (!console_.ReadKey(key)) return false;
       if (key == macro::kKeyIns) insert_ = !insert_;
       return true;
@@ -81,6 +82,7 @@ class EditorRun {
   std::vector<std::string> prompts_;
   // The screen as it was when the last key was asked for.
   std::vector<std::string> screen_;
+  platform::ScreenGrid shown_;
 };
 
 struct KeyCase {
@@ -278,6 +280,31 @@ TEST(EditorGoTo, F5GoesToTheLineTyped) {
   run.Run(path, "<F5>A<F5>B<F2>");
   EXPECT_EQ(ReadAll(path), "'line1\n'line2\n'line3\nA'line4\n'line5\nB");
   EXPECT_EQ(run.prompts_, (std::vector<std::string>{"Line to go to", "Line to go to"}));
+}
+
+// Opened at the line a macro stopped at: the line is marked and the error
+// named until the text changes; the other lines are coloured, the block
+// shown in the block colour.
+TEST(EditorScreen, TheErrorLineIsMarkedUntilTheTextChanges) {
+  testing_files::TempFolder folder;
+  const std::string path = folder.Path("ERR.TBM");
+  WriteAll(path, "#ASSIGN A1,1\n#BOGUS 2\n'<Enter>\n");
+  EditorRun run;
+  run.Run(path, "", 2, "Macro error 7 at line 2 of ERR.TBM");
+  EXPECT_NE(run.screen_.front().find("ERR.TBM "), std::string::npos) << run.screen_.front();
+  EXPECT_NE(run.screen_.front().find("Line 2/4  Col 1  Insert"), std::string::npos) << run.screen_.front();
+  EXPECT_EQ(run.screen_.back().substr(0, 35), "Macro error 7 at line 2 of ERR.TBM ");
+  EXPECT_EQ(run.shown_.At(1, 3).attribute, 0x4F);
+  EXPECT_EQ(run.shown_.At(80, 3).attribute, 0x4F);
+  EXPECT_EQ(run.shown_.At(1, 2).attribute, 0x0F);  // a command word
+  EXPECT_EQ(run.shown_.At(3, 4).attribute, 0x0E);  // a key name
+  EXPECT_EQ(run.shown_.CursorRow(), 3);
+
+  EditorRun changed;
+  changed.Run(path, "x<F7>", 2, "Macro error 7 at line 2 of ERR.TBM");
+  EXPECT_EQ(changed.shown_.At(1, 3).attribute, changed.state_.config.GetScreenColours()[2]);
+  EXPECT_EQ(changed.shown_.At(1, 2).attribute, 0x0F);
+  EXPECT_NE(changed.screen_.back().find("1=Help 2=Save"), std::string::npos);
 }
 
 struct QuestionCase {
