@@ -307,6 +307,25 @@ TEST(EditorScreen, TheErrorLineIsMarkedUntilTheTextChanges) {
   EXPECT_NE(changed.screen_.back().find("1=Help 2=Save"), std::string::npos);
 }
 
+// A line longer than the screen is wide: the view follows the cursor to
+// its end and back.
+TEST(EditorScreen, TheViewScrollsAcrossALongLine) {
+  testing_files::TempFolder folder;
+  const std::string path = folder.Path("WIDE.TBM");
+  std::string line = "'";
+  for (int i = 0; line.size() < 120; ++i) line += static_cast<char>('a' + i % 26);
+  WriteAll(path, line + "\n'short");
+  EditorRun run;
+  run.Run(path, "<End>");
+  EXPECT_EQ(run.screen_[1].substr(0, 79), line.substr(41));
+  EXPECT_EQ(run.shown_.CursorColumn(), 80);
+  EXPECT_EQ(run.screen_[2].substr(0, 3), "   ") << "the other lines scroll with it";
+  EditorRun back;
+  back.Run(path, "<End><Home>");
+  EXPECT_EQ(back.screen_[1].substr(0, 80), line.substr(0, 80));
+  EXPECT_EQ(back.screen_[2].substr(0, 6), "'short");
+}
+
 struct QuestionCase {
   const char* name;
   const char* keys;

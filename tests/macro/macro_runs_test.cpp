@@ -238,6 +238,8 @@ const MacroRun kRuns[] = {
     {"record_exists_question", "AltR.TBM", "<^F10><AltR>", 0, "", true, false, "", "", true},
     {"record_exists_replace", "AltR.TBM", "<^F10><AltR>R7<Enter><^F10>", 0, "", false, true, "AltR.TBM", "", true},
     {"record_exists_cancel", "AltR.TBM", "<^F10><AltR><Esc>", 0, "", false, false, "AltR.TBM", "", true},
+    // Edit opens the macro in the editor and records nothing.
+    {"record_exists_edit", "AltR.TBM", "<^F10><AltR>E<End>", 0, "", true, false, "AltR.TBM", "", true},
     // A macro key starts the file named after it; one without a file types
     // nothing.
     {"macro_key_starts_its_file", "AltR.TBM", "<AltQ><AltR>", 0, "", false, true, "", "", true},
