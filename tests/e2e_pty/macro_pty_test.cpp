@@ -53,14 +53,16 @@ TEST_F(MacroInATerminal, TheMacroEditorEditsColoursAndSaves) {
   ASSERT_TRUE(session_.Send("altl\r"));
   ASSERT_TRUE(session_.WaitForText("Line 1/5")) << session_.ScreenText();
   // Command words in white, the line the cursor is on as it was read.
+  ASSERT_TRUE(session_.WaitForText("#ASSIGN A1,0")) << session_.ScreenText();
   EXPECT_EQ(session_.ScreenLines()[1].substr(0, 12), "#ASSIGN A1,0");
-  EXPECT_EQ(session_.AttributeAt(2, 2), 0x0F);
+  EXPECT_TRUE(session_.WaitUntil([this] { return session_.AttributeAt(2, 2) == 0x0F; }));
   EXPECT_EQ(session_.AttributeAt(10, 2), 0x07);
   // A comment line typed above the first: dark cyan, and the file changed.
   ASSERT_TRUE(session_.Send("! counts\r"));
   ASSERT_TRUE(session_.WaitForText("Line 2/6  Col 1  Insert  Modified")) << session_.ScreenText();
-  EXPECT_EQ(session_.AttributeAt(1, 2), 0x03);
-  EXPECT_EQ(session_.CursorRow(), 3);
+  // The rest of the screen may come in a later piece of output.
+  EXPECT_TRUE(session_.WaitUntil([this] { return session_.AttributeAt(1, 2) == 0x03 && session_.CursorRow() == 3; }))
+      << session_.AttributeAt(1, 2) << " " << session_.CursorRow();
   ASSERT_TRUE(session_.Send(terminal::kF2));
   ASSERT_TRUE(session_.WaitForText("Saved AltL.TBM")) << session_.ScreenText();
   ASSERT_TRUE(session_.Send(terminal::kEsc));
