@@ -373,6 +373,24 @@ TEST(EditorSave, ChangesNotSavedWhenTheInputEndsAreKeptBesideTheFile) {
   EXPECT_FALSE(std::filesystem::exists(path + ".SAV"));
 }
 
+TEST(EditorSave, AFileTheLoaderWouldRefuseIsSavedAndItsLineMarked) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"'a\n#IF 1\n'x\n", "Saved, but line 2 opens or closes a block without its pair"},
+      {"#NEXT\n", "Saved, but line 1 opens or closes a block without its pair"},
+  };
+  for (const auto& [text, note] : cases) {
+    testing_files::TempFolder folder;
+    const std::string path = folder.Path("BLOCK.TBM");
+    WriteAll(path, text);
+    EditorRun saving;
+    saving.Run(path, "<^End>!<BkSp><F2>");
+    EXPECT_EQ(ReadAll(path), text);
+    EXPECT_NE(saving.screen_.back().find(note), std::string::npos) << saving.screen_.back();
+    const int row = text.front() == '#' ? 2 : 3;
+    EXPECT_EQ(saving.shown_.At(1, row).attribute, 0x4F) << text;
+  }
+}
+
 TEST(EditorSave, AFailedSaveKeepsTheOldFileAndTheEditorOpen) {
   for (const platform::FileStep step : {platform::FileStep::kCreate, platform::FileStep::kWrite,
                                         platform::FileStep::kFlush, platform::FileStep::kRename}) {

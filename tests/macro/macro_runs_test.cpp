@@ -142,6 +142,9 @@ const MacroRun kRuns[] = {
     {"fourth_call", "fourth_call.TBM", "<Esc>", 3, "macro error 60 at line 7 of fourth_call.TBM", false, true},
     {"twenty_first_window", "windows.TBM", "<Esc>", 3, "macro error 63 at line 3 of windows.TBM", false, true},
     {"unbalanced_refused", "unbalanced.TBM", "<Esc>", 3, "macro error 100 at line 4 of unbalanced.TBM", false, true},
+    // A refused file opens in the editor on the line at fault.
+    {"unbalanced_opens_the_editor", "unbalanced.TBM", "<Esc>", 3, "macro error 100 at line 4 of unbalanced.TBM", true,
+     false},
     {"unknown_word", "unknown_word.TBM", "<Esc>", 3, "macro error 7 at line 4 of unknown_word.TBM", true, true},
     {"missing_file", "inner.TBM", "<Esc>", 0, "", false, false},
     // Ctrl+Break stops a loop without an end and says where.

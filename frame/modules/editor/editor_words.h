@@ -28,6 +28,9 @@ inline constexpr std::string_view kSaveCancel = "Cancel";
 // Notes on the bottom row; "#" stands for a name or a text.
 inline constexpr std::string_view kNewFileNote = "New file #";
 inline constexpr std::string_view kSavedNote = "Saved #";
+// Saved, but the macro loader will refuse the file at that line.
+inline constexpr std::string_view kSavedUnpairedNote = "Saved, but line % opens or closes a block without its pair";
+inline constexpr std::string_view kSavedTooDeepNote = "Saved, but line % opens more than 100 blocks of one kind";
 inline constexpr std::string_view kNotSavedNote = "# was not saved: the file on the disk is as it was";
 inline constexpr std::string_view kNotFoundNote = "Not found: #";
 inline constexpr std::string_view kLineFullNote = "A macro line holds at most 255 characters";

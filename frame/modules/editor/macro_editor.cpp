@@ -9,6 +9,7 @@
 #include "frame/modules/editor/editor_screen.h"
 #include "frame/modules/editor/editor_words.h"
 #include "macro/key_names.h"
+#include "macro/macro_file.h"
 #include "platform/file_services.h"
 #include "platform/scan_codes.h"
 #include "ui/window.h"
@@ -124,6 +125,7 @@ class MacroEditor {
   void AskLine();
   // True when saved.
   bool Save();
+  void SavedNote();
   Step Close();
 
   modules::ProgramState& state_;
@@ -203,7 +205,7 @@ MacroEditor::Step MacroEditor::OnExtendedKey(std::uint8_t scan) {
     case scan_code::kCtrlRight: buffer_.WordRight(); break;
     case scan_code::kDel: Refused(buffer_.Delete()); break;
     case scan_code::kF1 + 1:
-      if (Save()) note_ = Filled(kSavedNote, path_);
+      if (Save()) SavedNote();
       break;
     case scan_code::kF1 + 4: AskLine(); break;
     case scan_code::kF1 + 5: Search(true); break;
@@ -245,6 +247,24 @@ void MacroEditor::KeepChanges() {
   const std::string bytes = WriteMacroText(buffer_.Text());
   const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   platform::WriteFileReplacing(path_ + std::string(kKeptExtension), data);
+}
+
+// The file as the macro loader will read it: a block it cannot pair is
+// named, and its line marked, as a macro error's line is.
+void MacroEditor::SavedNote() {
+  std::vector<macro::MacroLine> lines;
+  const macro::LoadResult loaded = macro::LoadMacroLines(WriteMacroText(buffer_.Text()), lines);
+  switch (loaded.fault) {
+    case macro::LoadFault::kNone: note_ = Filled(kSavedNote, path_); return;
+    case macro::LoadFault::kUnbalanced:
+      note_ = Filled(kSavedUnpairedNote, path_, static_cast<std::size_t>(loaded.line_number));
+      break;
+    case macro::LoadFault::kTooManyBlocks:
+      note_ = Filled(kSavedTooDeepNote, path_, static_cast<std::size_t>(loaded.line_number));
+      break;
+  }
+  error_line_ = static_cast<std::size_t>(loaded.line_number - 1);
+  error_changes_ = buffer_.Changes();
 }
 
 bool MacroEditor::Save() {
