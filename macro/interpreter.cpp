@@ -71,8 +71,9 @@ bool MacroInterpreter::StartMacro(std::string_view name) {
     host_.ShowError(error);
     host_.Note("Macro " + file + " refused: line " + std::to_string(loaded.line_number));
     if (first) failure_ = MacroFailure{error, loaded.line_number, file};
-    // As for an error while running: the editor opens on the line at fault.
-    if (edit_on_error_) host_.OpenEditor(file, loaded.line_number);
+    // As for an error while running, the editor opens on the line at fault;
+    // a macro whose keys asked for the file goes on instead.
+    if (first && edit_on_error_) host_.OpenEditor(file, loaded.line_number);
     host_.RedrawScreen();
     return false;
   }
