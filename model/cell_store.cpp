@@ -14,6 +14,12 @@ std::size_t SlotOffset(int slot) { return 1 + 4 * static_cast<std::size_t>(slot)
 
 int Bits(int coordinate, int shift, int mask) { return (coordinate >> shift) & mask; }
 
+// A stored record's setup index is 1..16: index 0 (a default setup index
+// not yet set) stands for the first setup.
+void MendSetupIndex(std::uint8_t* record) {
+  if (RecordSetupIndex(record) == 0) SetRecordSetupIndex(record, 1);
+}
+
 }  // namespace
 
 CellStore::CellStore(ConventionalHeap& heap, RecordPool* pool, const WorksheetSettings& settings, bool& modified)
@@ -307,7 +313,7 @@ bool CellStore::StoreCell(CellAddress address, const std::uint8_t* record) {
     SetPreviousLink(copy, previous);
     LinkIn(handle, next, previous);
   }
-  if (RecordSetupIndex(copy) == 0) SetRecordSetupIndex(copy, 1);
+  MendSetupIndex(copy);
   if (UsesPool()) std::memcpy(MapRecord(handle), copy, size);
   return true;
 }
@@ -346,6 +352,7 @@ void CellStore::ClearSteps(CellAddress address, bool keepFormat) {
       SetRecordKind(fresh, CellKind::Format);
       SetRecordFormat(fresh, format);
       SetRecordDecimals(fresh, decimals);
+      MendSetupIndex(fresh);
       return;
     }
     // No room even for the FORMAT record: the cell ends up empty.

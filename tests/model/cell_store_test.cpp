@@ -15,6 +15,7 @@ namespace {
 using real::Real;
 
 constexpr CellAddress kA1{0, 0, 0};
+constexpr CellAddress kB1{1, 0, 0};
 constexpr CellAddress kLast{511, 511, 511};
 constexpr std::uint8_t kCurrency2 = 5;  // any format code; decimals travel separately
 
@@ -167,6 +168,20 @@ TEST_P(StoreTest, FormatCellTakesTheDefaultSetupIndex) {
   ASSERT_TRUE(store->StoreCell(kA1, Number(3, kCurrency2, 2).data()));
   store->ClearCell(kA1);
   EXPECT_EQ(RecordSetupIndex(store->FindCell(kA1)), 4);
+}
+
+// Every way a FORMAT cell comes about gives it a setup index of 1..16, even
+// while the default setup index is 0 (not set): a cleared cell with a
+// format, and a format given to an empty cell.
+TEST_P(StoreTest, FormatCellsNeverTakeSetupIndexZero) {
+  store->SetDefaultSetupIndex(0);
+  ASSERT_TRUE(store->StoreCell(kA1, Number(3, kCurrency2, 2).data()));
+  store->ClearCell(kA1);
+  ASSERT_EQ(RecordKind(store->FindCell(kA1)), CellKind::Format);
+  EXPECT_EQ(RecordSetupIndex(store->FindCell(kA1)), 1);
+  store->SetCellFormat(kB1, store->FindCell(kB1), kCurrency2, 2);
+  ASSERT_EQ(RecordKind(store->FindCell(kB1)), CellKind::Format);
+  EXPECT_EQ(RecordSetupIndex(store->FindCell(kB1)), 1);
 }
 
 TEST_P(StoreTest, ClearingAnUnprotectedOnlyCellKeepsTheMark) {
