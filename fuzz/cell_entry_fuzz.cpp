@@ -34,10 +34,6 @@ void CellEntry(Input input) {
   }
   // A formula text at the length limit may have been cut.
   if (model::IsFormulaKind(kind) && contents.size() == formula::kMaxEntryLength) return;
-  // A number in a date-format cell is left out: its contents text can read
-  // as a date when entered again (kept in fuzz/unfixed/cell_entry).
-  const std::uint8_t code = model::FormatCode(start[model::kFormatOffset]);
-  if (kind == model::CellKind::Number && code >= model::kFirstDateFormat && code <= model::kLastDateFormat) return;
   std::array<std::uint8_t, formula::kRecordBufferSize> second = start;
   Require(formula::EnterCellText(contents, second.data(), fixture.own, fixture.Entry()) == 0,
           "the contents text is not taken again");

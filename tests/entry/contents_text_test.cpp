@@ -67,6 +67,30 @@ TEST(ContentsText, TableOfCells) {
   }
 }
 
+// In a cell with a date format, a number whose text would read back as a
+// date (3.9: March 9) gets a plus sign, so that editing the cell (F2,
+// Enter) keeps the number; texts that read as no date stay as they are.
+TEST(ContentsText, ANumberInADateCellReadsBackAsTheSameNumber) {
+  struct DateCellCase {
+    double value;
+    const char* contents;
+  };
+  const DateCellCase cases[] = {
+      {3.9, "+3.9"}, {12.25, "+12.25"}, {2.29, "+2.29"}, {46000, "46000"}, {3.95, "3.95"}, {-3.9, "-3.9"}, {0.5, "0.5"},
+  };
+  for (const DateCellCase& c : cases) {
+    model::CellRecord record = model::CellRecord::Number(real::Real::FromDouble(c.value));
+    model::SetRecordFormat(record.data(), model::kFirstDateFormat);
+    const std::string contents = formula::ContentsText(record.data(), {}, {});
+    EXPECT_EQ(contents, c.contents) << c.value;
+    model::CellRecord again;
+    model::SetRecordFormat(again.data(), model::kFirstDateFormat);
+    ASSERT_EQ(formula::EnterCellText(contents, again.data(), {}, {}), 0);
+    EXPECT_EQ(model::RecordKind(again.data()), model::CellKind::Number) << contents;
+    EXPECT_EQ(model::RecordValue(again.data()), model::RecordValue(record.data())) << contents;
+  }
+}
+
 TEST(ContentsText, NumberIsItsGeneralFormUnlessThatLosesDigits) {
   model::CellRecord big = model::CellRecord::Number(real::Real::FromDouble(1.25e30));
   EXPECT_EQ(formula::ContentsText(big.data(), {}, {}), "1.25E+30");
