@@ -25,12 +25,14 @@ void WorksheetFile(Input input) {
   worksheet.cells.SetErrorReport([](int) {});
   modules::WorksheetExtras extras;
   if (!modules::ApplyWorksheetFile(read, worksheet, extras)) return;  // memory ran out
-  // The kind of each cell of the file; a cell given twice counts as its
-  // last record (kept in fuzz/unfixed/worksheet_file: such a file is not
-  // refused yet).
+  // The kind of each cell of the file; a file that gives a cell twice is
+  // refused as damaged before it is applied.
   std::map<std::tuple<int, int, int>, std::uint8_t> kinds;
   for (const modules::SavedCell& cell : read.cells) {
-    kinds[{cell.address.axis1, cell.address.axis2, cell.address.axis3}] = read.Record(cell)[model::kKindOffset];
+    const bool first = kinds.emplace(std::tuple<int, int, int>{cell.address.axis1, cell.address.axis2, cell.address.axis3},
+                                     read.Record(cell)[model::kKindOffset])
+                           .second;
+    Require(first, "a file that gives a cell twice is read");
   }
   const CellBytes cells = CellsOf(worksheet);
   Require(cells.size() == kinds.size(), "cells of the file are missing from the worksheet");

@@ -494,6 +494,19 @@ void MendRecord(std::uint8_t* record) {
 // bytes holding whole entries and one closing byte. The records are mended
 // in place (MendRecord); `in_range` turns false for a record field outside
 // its range.
+// True when two records of the file are for the same cell.
+bool GivesACellTwice(const std::vector<SavedCell>& cells) {
+  std::vector<std::uint64_t> keys;
+  keys.reserve(cells.size());
+  for (const SavedCell& cell : cells) {
+    const auto coordinate = [](std::int16_t c) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(c)); };
+    keys.push_back(coordinate(cell.address.axis1) << 32 | coordinate(cell.address.axis2) << 16 |
+                   coordinate(cell.address.axis3));
+  }
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
 void ReadCells(ByteReader& r, std::uint8_t* origin, std::vector<SavedCell>& cells, bool& in_range) {
   std::uint32_t count = r.U32();
   if (r.Left() / (model::kBlankRecordSize + formula::kExtractEntryHeaderSize) < count) r.Fail();
@@ -522,6 +535,7 @@ void ReadCells(ByteReader& r, std::uint8_t* origin, std::vector<SavedCell>& cell
     r.Take(chunk);
   }
   if (cells.size() != count) r.Fail();
+  if (r.Ok() && GivesACellTwice(cells)) r.Fail();  // our files never do: the file is damaged
 }
 
 }  // namespace

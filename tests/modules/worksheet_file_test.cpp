@@ -259,6 +259,16 @@ TEST_F(FilledWorksheet, BadFilesAreRefusedAndLeaveTheWorksheetAsItWas) {
          Rechecksum(b);
        },
        WorksheetFileError::kDamaged},
+      {"a cell given twice, checksum redone",
+       [](auto& b) {
+         // The second entry of the first chunk names the first one's cell.
+         const std::size_t first = FirstRecordOffset(b);
+         const std::size_t first_size = b[first - 8] | (b[first - 7] << 8);
+         std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(first - 6), 6,
+                     b.begin() + static_cast<std::ptrdiff_t>(first + first_size + 2));
+         Rechecksum(b);
+       },
+       WorksheetFileError::kDamaged},
       {"section out of order, checksum redone",
        [](auto& b) {
          b[kWorksheetHeaderSize] = 2;
