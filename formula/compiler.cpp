@@ -69,7 +69,10 @@ class Compiler {
   }
   void Push(int symbol) {
     if (top_ + 1 >= kParseStackSize) {
-      Fail(position_);  // too deeply nested for the parse stack
+      // Too deeply nested for the parse stack: the position is where the
+      // nesting went too deep, and the user is told why.
+      if (error_ == 0) too_deep_ = true;
+      Fail(position_);
       return;
     }
     stack_[static_cast<std::size_t>(++top_)] = static_cast<std::uint8_t>(symbol);
@@ -103,6 +106,7 @@ class Compiler {
   int position_ = 1;
   int error_ = 0;
   bool accepted_ = false;
+  bool too_deep_ = false;  // the error is the parse stack's depth
   std::array<std::uint8_t, kParseStackSize> stack_{};
   int top_ = -1;
   // Generous: a token step starts at most 250 bytes in and adds at most the
@@ -126,6 +130,7 @@ int Compiler::Run() {
     }
     if (error_ == 0 && !accepted_ && Sym(0) == kEnd) Fail(position_);
   }
+  if (error_ != 0 && too_deep_ && context_.report_error) context_.report_error(kFormulaTooDeepError);
   if (error_ != 0) return error_;
   if (length_ > kMaxAreaLength) {
     if (context_.report_error) context_.report_error(kFormulaTooLongError);

@@ -20,11 +20,15 @@ struct Separators {
 struct CompileContext {
   Separators separators;
   ReferenceContext references;
-  // Shows a numbered error to the user (error 67: formula too long).
+  // Shows a numbered error to the user (error 67: formula too long, 92:
+  // nested too deep).
   std::function<void(int error_number)> report_error;
 };
 
 inline constexpr int kFormulaTooLongError = 67;
+// Nested deeper than the parse stack holds (parentheses, functions, prefix
+// operators): the error position is where, and this error says why.
+inline constexpr int kFormulaTooDeepError = 92;
 inline constexpr int kParseStackSize = 240;
 inline constexpr int kLengthCheckLimit = 250;
 inline constexpr int kMaxAreaLength = 255;

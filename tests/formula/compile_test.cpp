@@ -263,6 +263,41 @@ TEST_F(CompileTest, ErrorPositions) {
   EXPECT_TRUE(sheet.reported_errors.empty());
 }
 
+// Nesting deeper than the parse stack holds fails where it went too deep
+// and says why (error 92); one level less compiles. Every other error is
+// left to its position alone.
+TEST_F(CompileTest, NestingDeeperThanTheParseStackSaysSo) {
+  struct DepthCase {
+    std::string text;
+    int position;  // 0: compiles
+  };
+  auto nested = [](std::string_view open, int levels, std::string_view inner) {
+    std::string text = "=";
+    for (int i = 0; i < levels; ++i) text += open;
+    text += inner;
+    return text + std::string(static_cast<std::size_t>(levels), ')');
+  };
+  // A 255-character text holds 126 levels of parentheses at most, fewer of
+  // functions, and they fit; a long run of prefix operators is what
+  // reaches the stack's depth.
+  const DepthCase cases[] = {
+      {nested("(", 120, "1"), 0},
+      {nested("@ABS(", 42, "1"), 0},
+      {nested("(-", 84, "1"), 0},
+      {"=" + std::string(232, '-') + "1", 0},
+      {"=" + std::string(238, '-') + "1", 241},
+      {"=" + std::string(250, '-') + "1", 241},
+      {"=" + std::string(200, '-') + "(" + std::string(40, '-') + "1)", 241},
+  };
+  std::uint8_t record[kRecordBufferSize] = {};
+  for (const DepthCase& c : cases) {
+    sheet.reported_errors.clear();
+    EXPECT_EQ(sheet.Compile(c.text, own, record), c.position) << c.text.size() << " " << c.text.substr(0, 12);
+    EXPECT_EQ(sheet.reported_errors, c.position == 0 ? std::vector<int>{} : std::vector<int>{kFormulaTooDeepError})
+        << c.text.substr(0, 12);
+  }
+}
+
 TEST_F(CompileTest, TooLongFormulas) {
   std::uint8_t record[kRecordBufferSize] = {};
   // 35 numbers need 16 + 35 * 7 bytes: over 250 during compilation.
