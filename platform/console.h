@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/screen_grid.h"
 
@@ -15,6 +16,20 @@ struct KeyPair {
   std::uint8_t code = 0;
   bool extended = false;
   friend bool operator==(const KeyPair&, const KeyPair&) = default;
+};
+
+// The key that stands for a paste the terminal sent whole (bracketed
+// paste): a scan code beyond the keyboard's, which folds to no key code, so
+// that whatever reads keys without knowing of pastes passes it over. Its
+// text is taken from the console with TakePaste.
+inline constexpr KeyPair kPasteKey{200, true};
+
+// The text of one paste, in code page 437 (line ends and Tabs kept).
+struct PastedText {
+  std::string text;
+  bool too_large = false;  // over the paste limit: refused whole, no text
+  int refused = 0;         // characters without a form in the character set, left out
+  char32_t first_refused = 0;
 };
 
 // Shift-state bits, as the keyboard's shift flag byte holds them.
@@ -82,6 +97,12 @@ class Console {
   virtual int TakeRefusedCharacters(char32_t& first) {
     first = 0;
     return 0;
+  }
+  // The text of the oldest paste key handed out by ReadKey whose text has
+  // not been taken; false when none waits (back ends without pastes).
+  virtual bool TakePaste(PastedText& paste) {
+    (void)paste;
+    return false;
   }
   virtual void Beep() = 0;
   // Switches between 25 and 43/50 lines; false when the device cannot.

@@ -10,6 +10,7 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 constexpr std::size_t kLongestSequence = 40;  // longer is noise, not a key
+constexpr int kPasteStartNumber = 200;          // CSI 200 ~ starts a bracketed paste
 
 // Modifier bits as terminals encode them (xterm's parameter minus one).
 enum Modifier : std::uint8_t { kModShift = 1, kModAlt = 2, kModCtrl = 4, kModMeta = 8 };
@@ -289,6 +290,12 @@ DecodedInput InterpretSequence(const ParsedSequence& p, std::string_view s, bool
     return MouseInput(p.length + 3, code, byte(1), byte(2), !released);
   }
   if (p.marker != 0 && p.intro != Intro::LinuxFn) return MakeNothing(p.length);
+  if (p.intro == Intro::Csi && p.final == '~' && p.count == 1 && p.params[0] == kPasteStartNumber) {
+    DecodedInput start;
+    start.kind = extra_mods == 0 ? InputKind::PasteStart : InputKind::Nothing;
+    start.length = p.length;
+    return start;
+  }
 
   std::uint8_t suffix_mods = 0;
   char final = p.final;

@@ -3,7 +3,8 @@
 // control characters, and the escape sequences of xterm, VTE terminals,
 // tmux/screen, rxvt and the Linux console for cursor, editing and function
 // keys with their Shift, Ctrl and Alt modifiers, Alt with letters and digits
-// sent as an Esc prefix, and xterm mouse reports.
+// sent as an Esc prefix, xterm mouse reports, and the start of a bracketed
+// paste.
 //
 // The decoder is a pure function over a byte buffer; the terminal back end
 // keeps the buffer and the Esc timeout.
@@ -24,6 +25,8 @@ enum class InputKind : std::uint8_t {
              // a key the keyboard has no code for, a character outside code
              // page 437)
   NeedMore,  // the bytes may be the start of a longer sequence
+  PasteStart,  // the start marker of a bracketed paste (platform/bracketed_paste.h):
+               // the bytes after it are pasted text, up to the end marker
 };
 
 struct MouseReport {

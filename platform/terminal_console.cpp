@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bracketed_paste.h"
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/scan_codes.h"
@@ -154,6 +155,13 @@ struct TerminalConsole::State {
   int next_pair = 1;
 
   std::string pending;  // bytes read, not yet decoded
+  // A bracketed paste under way: its bytes are gathered, not decoded.
+  std::optional<PasteCollector> paste;
+  // The texts of the paste keys in `keys`, in order, with their bytes in
+  // all; and the text of the paste key ReadKey handed out last.
+  std::deque<PastedText> pastes;
+  std::size_t paste_bytes = 0;
+  std::optional<PastedText> handed_out_paste;
   bool present_deferred = false;  // a Present skipped while keys waited
   Clock::time_point last_present{};
   Clock::time_point last_byte{};
@@ -356,6 +364,28 @@ struct TerminalConsole::State {
     button = report.pressed;
   }
 
+  // A whole paste: its key joins the keys, its text waits beside them.
+  // Pastes waiting unread count against one paste limit together, so that
+  // pasting faster than the program reads cannot cost unbounded memory.
+  void DeliverPaste(PastedText text) {
+    if (showing_message) {
+      beep();
+      return;
+    }
+    if (paste_bytes + text.text.size() > kPasteLimit) text = PastedText{"", true, 0, 0};
+    paste_bytes += text.text.size();
+    pastes.push_back(std::move(text));
+    keys.push_back(kPasteKey);
+  }
+
+  // The time to wait for more bytes before what has been read is decoded
+  // as it stands (the Esc timeout), or -1 to wait without limit: nothing is
+  // unread, or a paste waits for the rest of its text.
+  int UnfinishedInputWait() const {
+    if (pending.empty() || paste) return -1;
+    return EscWaitLeft();
+  }
+
   // Decodes what has been read; true when that gave a key or a mouse change.
   bool DecodePending() {
     bool happened = false;
@@ -363,9 +393,23 @@ struct TerminalConsole::State {
     // One pass over what was read, erased once at the end: a paste of a
     // megabyte is read in bulk, not shifted down a key at a time.
     std::size_t used = 0;
-    while (used < pending.size()) {
+    while (used < pending.size() || (paste && input_ended)) {
+      if (paste) {
+        used += paste->Take(std::string_view(pending).substr(used));
+        // The input ending inside a paste ends the paste.
+        if (!paste->Done() && !input_ended) break;
+        DeliverPaste(paste->Finish());
+        paste.reset();
+        happened = true;
+        continue;
+      }
       const DecodedInput in = DecodeInput(std::string_view(pending).substr(used), complete);
       if (in.kind == InputKind::NeedMore) break;
+      if (in.kind == InputKind::PasteStart) {
+        paste.emplace();
+        used += in.length;
+        continue;
+      }
       used += std::max<std::size_t>(in.length, 1);
       if (in.kind == InputKind::Key) DeliverKey(in.key, in.shift);
       if (in.kind == InputKind::Mouse) DeliverMouse(in.mouse);
@@ -414,6 +458,10 @@ struct TerminalConsole::State {
     if (!mouse_on) return;
     WriteRaw(on ? kMouseOn : kMouseOff);
   }
+
+  // Bracketed paste is on while the console has the terminal, so that a
+  // paste arrives whole and the shell afterwards gets plain pastes again.
+  static void BracketedPaste(bool on) { WriteRaw(on ? kBracketedPasteOn : kBracketedPasteOff); }
 };
 
 std::unique_ptr<TerminalConsole> TerminalConsole::Open(int lines) {
@@ -453,8 +501,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(int lines) {
   refresh();  // the terminal's set-up goes out first: what is sent before it is lost
   state->Present();
   state->MouseReporting(true);
+  State::BracketedPaste(true);
   g_restore_length = 0;
   if (state->mouse_on) AppendRestoreBytes(kMouseOff);
+  AppendRestoreBytes(kBracketedPasteOff);
   for (const char* name : {"sgr0", "cnorm", "rmcup"}) AppendRestoreBytes(Capability(name));
   if (!state->cursor_style_reset.empty()) AppendRestoreBytes(state->cursor_style_reset);
   return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(state)));
@@ -464,6 +514,7 @@ TerminalConsole::TerminalConsole(std::unique_ptr<State> state) : state_(std::mov
 
 TerminalConsole::~TerminalConsole() {
   state_->MouseReporting(false);
+  State::BracketedPaste(false);
   state_->ResetCursorStyle();
   endwin();
   delscreen(state_->screen);
@@ -507,7 +558,7 @@ bool TerminalConsole::WaitForInput(int milliseconds) {
     if (!state_->keys.empty()) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     int wait = static_cast<int>(std::max<long long>(left, 0));
-    if (!state_->pending.empty()) wait = std::min(wait, state_->EscWaitLeft());
+    if (const int unfinished = state_->UnfinishedInputWait(); unfinished >= 0) wait = std::min(wait, unfinished);
     PresentDeferred();
     if (state_->Pump(wait) || state_->input_ended) return true;
     if (Clock::now() >= deadline) return !state_->keys.empty();
@@ -519,6 +570,11 @@ bool TerminalConsole::ReadKey(KeyPair& key) {
     if (!state_->keys.empty()) {
       key = state_->keys.front();
       state_->keys.pop_front();
+      if (key == kPasteKey && !state_->pastes.empty()) {
+        state_->paste_bytes -= state_->pastes.front().text.size();
+        state_->handed_out_paste = std::move(state_->pastes.front());
+        state_->pastes.pop_front();
+      }
       return true;
     }
     if (state_->input_ended) {
@@ -527,7 +583,7 @@ bool TerminalConsole::ReadKey(KeyPair& key) {
       continue;
     }
     PresentDeferred();
-    state_->Pump(state_->pending.empty() ? -1 : state_->EscWaitLeft());
+    state_->Pump(state_->UnfinishedInputWait());
   }
 }
 
@@ -561,6 +617,13 @@ int TerminalConsole::TakeRefusedCharacters(char32_t& first) {
   return count;
 }
 
+bool TerminalConsole::TakePaste(PastedText& paste) {
+  if (!state_->handed_out_paste) return false;
+  paste = std::move(*state_->handed_out_paste);
+  state_->handed_out_paste.reset();
+  return true;
+}
+
 void TerminalConsole::Beep() { beep(); }
 
 bool TerminalConsole::SetLines(int lines) {
@@ -573,6 +636,7 @@ bool TerminalConsole::SetLines(int lines) {
 
 void TerminalConsole::Suspend() {
   state_->MouseReporting(false);
+  State::BracketedPaste(false);
   state_->ResetCursorStyle();
   endwin();
 }
@@ -580,6 +644,7 @@ void TerminalConsole::Suspend() {
 void TerminalConsole::Resume() {
   refresh();
   state_->MouseReporting(true);
+  State::BracketedPaste(true);
   state_->full_redraw = true;
   state_->shown_shape.reset();
   state_->Present();

@@ -1,7 +1,8 @@
 // The console on a real terminal, through ncursesw. The grid is drawn in the
 // 16 text colours with code page 437 shown as Unicode; keys are decoded from
 // the terminal's raw bytes (platform/key_decoder.h); xterm mouse reports feed
-// the mouse state; a resize redraws, and while the terminal is smaller than
+// the mouse state; a bracketed paste arrives as one paste key and its text;
+// a resize redraws, and while the terminal is smaller than
 // the screen a plain message asks for a larger one. No ncurses type leaves
 // this back end.
 #pragma once
@@ -36,6 +37,9 @@ class TerminalConsole : public Console {
   MouseState Mouse() override;
   bool TakeMouseClick(MouseClick& click) override;
   int TakeRefusedCharacters(char32_t& first) override;
+  // Pastes arrive whole (bracketed paste is on while the console has the
+  // terminal); a paste over the limit comes as a paste too large.
+  bool TakePaste(PastedText& paste) override;
   void Beep() override;
   bool SetLines(int lines) override;
 

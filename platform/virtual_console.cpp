@@ -1,5 +1,6 @@
 #include "platform/virtual_console.h"
 
+#include "platform/bracketed_paste.h"
 #include "platform/screen_dump.h"
 
 namespace platform {
@@ -13,9 +14,25 @@ void VirtualConsole::Present() {
   ++presents_;
 }
 
+void VirtualConsole::AddPaste(std::string_view bytes) { pastes_.push_back(PasteFromBytes(bytes)); }
+
 bool VirtualConsole::ReadKey(KeyPair& key) {
   if (next_key_ >= keys_.size()) return false;
   key = keys_[next_key_++];
+  if (key == kPasteKey) {
+    handed_out_paste_.emplace();
+    if (!pastes_.empty()) {
+      handed_out_paste_ = std::move(pastes_.front());
+      pastes_.pop_front();
+    }
+  }
+  return true;
+}
+
+bool VirtualConsole::TakePaste(PastedText& paste) {
+  if (!handed_out_paste_) return false;
+  paste = std::move(*handed_out_paste_);
+  handed_out_paste_.reset();
   return true;
 }
 

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -21,6 +24,10 @@ class VirtualConsole : public Console {
   // the end of input once they are used up.
   void AddKeys(const std::vector<KeyPair>& keys);
   std::size_t KeysLeft() const { return keys_.size() - next_key_; }
+  // Appends the bytes of a paste, as a terminal sends them between the
+  // bracketed-paste markers: each paste key (kPasteKey) of the input takes
+  // the next paste, in order; a paste key beyond them has an empty text.
+  void AddPaste(std::string_view bytes);
 
   ScreenGrid& Grid() override { return grid_; }
   // Copies the grid to the shown screen.
@@ -28,6 +35,7 @@ class VirtualConsole : public Console {
   // Always true: a key is waiting or the input has ended.
   bool KeyAvailable() override { return true; }
   bool ReadKey(KeyPair& key) override;
+  bool TakePaste(PastedText& paste) override;
   std::uint8_t ShiftState() override { return shift_state_; }
   MouseState Mouse() override { return mouse_; }
   void Beep() override { ++beeps_; }
@@ -49,6 +57,8 @@ class VirtualConsole : public Console {
   ScreenGrid shown_;
   std::vector<KeyPair> keys_;
   std::size_t next_key_ = 0;
+  std::deque<PastedText> pastes_;
+  std::optional<PastedText> handed_out_paste_;
   std::uint8_t shift_state_ = 0;
   MouseState mouse_;
   int beeps_ = 0;

@@ -22,6 +22,7 @@ std::string DecodeAll(std::string_view bytes) {
     if (in.kind == InputKind::Key) out += macro::KeyToText(in.key);
     if (in.kind == InputKind::Mouse) out += "{mouse}";
     if (in.kind == InputKind::Nothing) out += "{}";
+    if (in.kind == InputKind::PasteStart) out += "{paste}";
     bytes.remove_prefix(in.length);
   }
   return out;
@@ -136,7 +137,7 @@ TEST(KeyDecoder, BurstsSplitIntoKeys) {
       {"\x1b\x01", "<Esc><CtrlA>"},
       {"\x1b[24~\x1b[23~", "{}{}"},  // F11, F12: no such keys here
       {"\x1b[99~x", "{}x"},          // unknown sequences are swallowed whole
-      {"\x1b[200~x", "{}x"},
+      {"\x1b[200~x", "{paste}x"},  // a bracketed paste starts: the back end gathers it
       {"\x1b[?1;2c", "{}"},          // a terminal's answer, not a key
       {"\x1b[1\x1b[A", "{}<Up>"},    // a broken sequence gives way to the next
       {"\x1b[[\x1b[[A", "{}<F1>"},

@@ -149,6 +149,7 @@ bool PtySession::Pump(int timeout_ms) {
     if (n > 0) {
       output_bytes_ += static_cast<std::size_t>(n);
       vterm_input_write(terminal_->vt, buffer, static_cast<std::size_t>(n));
+      FollowBracketedPaste(std::string_view(buffer, static_cast<std::size_t>(n)));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -273,6 +274,20 @@ int PtySession::CursorRow() const {
 bool PtySession::CursorVisible() const { return terminal_ != nullptr && terminal_->cursor_visible; }
 
 int PtySession::CursorShape() const { return terminal_ != nullptr ? terminal_->cursor_shape : 0; }
+
+void PtySession::FollowBracketedPaste(std::string_view bytes) {
+  // The mode's sequence may be split across reads: the last few bytes are
+  // kept in front of the next ones.
+  constexpr std::string_view kOn = "\x1b[?2004h";
+  constexpr std::string_view kOff = "\x1b[?2004l";
+  std::string text = paste_mode_tail_ + std::string(bytes);
+  const std::size_t on = text.rfind(kOn);
+  const std::size_t off = text.rfind(kOff);
+  if (on != std::string::npos || off != std::string::npos) {
+    bracketed_paste_ = off == std::string::npos || (on != std::string::npos && on > off);
+  }
+  paste_mode_tail_ = text.substr(text.size() - std::min(text.size(), kOn.size() - 1));
+}
 
 int PtySession::MouseMode() const { return terminal_ != nullptr ? terminal_->mouse_mode : 0; }
 

@@ -97,6 +97,9 @@ class PtySession {
   int MouseMode() const;
   // Bells the program has rung so far.
   int Bells() const;
+  // True while the program has bracketed paste on (ESC [ ? 2004 h, until
+  // ESC [ ? 2004 l).
+  bool BracketedPaste() const { return bracketed_paste_; }
   // Bytes the program has written to the terminal so far.
   std::size_t OutputBytes() const { return output_bytes_; }
   int Columns() const { return columns_; }
@@ -105,6 +108,7 @@ class PtySession {
  private:
   bool Pump(int timeout_ms);  // reads what is there (waiting up to timeout); false at end of output
   void Reap(bool block);
+  void FollowBracketedPaste(std::string_view bytes);
 
   struct Terminal;
   Terminal* terminal_ = nullptr;
@@ -112,6 +116,8 @@ class PtySession {
   int pid_ = -1;
   int exit_code_ = -1;
   std::size_t output_bytes_ = 0;
+  bool bracketed_paste_ = false;
+  std::string paste_mode_tail_;
   int columns_ = 80;
   int lines_ = 25;
 };
