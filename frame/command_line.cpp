@@ -1,6 +1,9 @@
 #include "frame/command_line.h"
 
+#include <fstream>
+
 #include "macro/key_names.h"
+#include "platform/bracketed_paste.h"
 
 namespace frame {
 
@@ -17,6 +20,9 @@ std::string_view Usage() {
          "  --lines 25|43|50      screen lines of the headless screen\n"
          "  --keys TEXT           keys to type first, as key text (<Enter>, <F9>, <Esc>)\n"
          "  --keys-file FILE      the same, read from FILE (- for standard input)\n"
+         "  --paste-file FILE     headless: the key <Paste> pastes FILE's text, as a\n"
+         "                        terminal sends a paste; given again, the next\n"
+         "                        <Paste> pastes the next file\n"
          "  --screen-out FILE     headless: write the final screen, 80 characters a row\n"
          "  --cells-out FILE      headless: write every non-empty cell, one a line\n"
          "  --strict              headless: end at the first error box, its text on\n"
@@ -51,6 +57,24 @@ std::string_view Usage() {
          "command line, 3 --strict met an error box, 128 + N ended by signal N\n"
          "(unsaved work kept in TBLITE.SAV).\n";
 }
+
+namespace {
+
+// A paste file's bytes, read no further than one byte past the paste limit
+// (enough to show that the paste is too large).
+bool ReadPasteFile(const std::string& name, std::string& contents) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) return false;
+  contents.clear();
+  char buffer[64 * 1024];
+  while (contents.size() <= platform::kPasteLimit && file.read(buffer, sizeof buffer).gcount() > 0) {
+    contents.append(buffer, static_cast<std::size_t>(file.gcount()));
+  }
+  if (contents.size() > platform::kPasteLimit + 1) contents.resize(platform::kPasteLimit + 1);
+  return !file.bad();
+}
+
+}  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& options, std::string& error) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -93,6 +117,14 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& opt
         return false;
       }
       options.keys += contents;
+    } else if (argument == "--paste-file") {
+      if (!value(text)) return false;
+      std::string contents;
+      if (!ReadPasteFile(text, contents)) {
+        error = "cannot read the paste file " + text;
+        return false;
+      }
+      options.pastes.push_back(std::move(contents));
     } else if (argument == "--convert") {
       if (!value(options.convert_input) || !value(options.convert_output)) return false;
       options.convert = true;

@@ -9,6 +9,8 @@
 //   --lines 25|43|50      screen lines of the headless screen
 //   --keys TEXT           key text typed in order before the keyboard
 //   --keys-file FILE      the same from a file
+//   --paste-file FILE     the text of the next paste key (<Paste>) of a
+//                         headless run, as a terminal sends a paste
 //   --screen-out FILE     the final screen, one line of 80 characters a row
 //   --cells-out FILE      every non-empty cell, one line each
 //   --strict              a headless run ends at the first error box
@@ -34,6 +36,7 @@ struct RunOptions {
   int lines = 25;
   bool lines_given = false;
   std::string keys;  // key text, --keys and --keys-file in the order given
+  std::vector<std::string> pastes;  // the bytes of each --paste-file, in order
   std::string screen_out;
   std::string cells_out;
   bool strict = false;
@@ -52,7 +55,7 @@ struct RunOptions {
 
 // Reads the arguments after the program name. False, with `error` set to
 // one line, when a run switch lacks its value, --lines is not 25, 43 or 50,
-// a key file cannot be read, or an option is unknown.
+// a key file or a paste file cannot be read, or an option is unknown.
 bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& options, std::string& error);
 
 // The usage text of --help: the options, the headless switches, the

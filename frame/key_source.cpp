@@ -1,6 +1,7 @@
 #include "frame/key_source.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "macro/key_names.h"
 #include "platform/signal_watch.h"
@@ -44,9 +45,15 @@ void KeySource::PlayKeys(const std::vector<platform::KeyPair>& keys) {
 
 bool KeySource::TakeTypedKey(platform::KeyPair& key) {
   auto stops = [](platform::KeyPair k) { return k == macro::kKeyCtrlBreak || k == platform::KeyPair{3, false}; };
-  if (!scripted_) return console_.KeyAvailable() && console_.ReadKey(key);
+  if (!scripted_) {
+    if (!console_.KeyAvailable() || !ConsoleKey(key)) return false;
+    if (key != platform::kPasteKey) return true;
+    // A paste is no key to a running macro: it waits to be read in order.
+    type_ahead_.PushBack(key);
+    return false;
+  }
   if (type_ahead_.Peek(key)) return stops(key) && type_ahead_.Pop(key);
-  if (!console_.ReadKey(key)) return false;
+  if (!ConsoleKey(key)) return false;
   if (stops(key)) return true;
   type_ahead_.PushBack(key);
   return false;
@@ -76,6 +83,7 @@ void KeySource::SetInsertMode(bool on) {
 }
 
 bool KeySource::ReadKey(platform::KeyPair& key) {
+  paste_ = platform::PastedText{};
   // A request to end the program ends the input, whatever keys wait.
   if (end_now_ || platform::PendingEndSignal() != 0) return EndInput();
   MacroKeys* const macros = macro_source_off_ ? nullptr : macros_;
@@ -102,6 +110,10 @@ bool KeySource::ReadKey(platform::KeyPair& key) {
       platform::PendingEndSignal() != 0) {
     return EndInput();
   }
+  if (key == platform::kPasteKey && !pastes_.empty()) {
+    paste_ = std::move(pastes_.front());
+    pastes_.pop_front();
+  }
   if (recording) {
     macros->Recorded(key);
     return true;
@@ -120,7 +132,7 @@ bool KeySource::EndInput() {
 bool KeySource::EscTyped() {
   if (!console_.KeyAvailable()) return false;
   platform::KeyPair key;
-  if (!console_.ReadKey(key)) return false;
+  if (!ConsoleKey(key)) return false;
   if (key == macro::kKeyEsc) return true;
   type_ahead_.PushBack(key);
   return false;
@@ -224,7 +236,19 @@ bool KeySource::WaitForKeyOrMouse(platform::KeyPair& key) {
   }
   // The key bar follows the key that was read the next time the watch runs.
   ctrl_known_ = false;
-  return console_.ReadKey(key);
+  return ConsoleKey(key);
 }
+
+bool KeySource::ConsoleKey(platform::KeyPair& key) {
+  if (!console_.ReadKey(key)) return false;
+  if (key == platform::kPasteKey) {
+    platform::PastedText paste;
+    console_.TakePaste(paste);
+    pastes_.push_back(std::move(paste));
+  }
+  return true;
+}
+
+platform::PastedText KeySource::TakePaste() { return std::exchange(paste_, platform::PastedText{}); }
 
 }  // namespace frame

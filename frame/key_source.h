@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -82,6 +83,10 @@ class KeySource {
 
   // The next key; false when the input has ended for good.
   bool ReadKey(platform::KeyPair& key);
+  // The text of the paste key (platform::kPasteKey) that ReadKey gave last,
+  // once; empty for any other key and for a paste key that came from
+  // elsewhere than the keyboard (a macro's, a script's typed-ahead one).
+  platform::PastedText TakePaste();
   // The menu key reader: help is not allowed while it reads (menus take F1
   // as an exit key); the pair comes back folded into one key code.
   bool ReadMenuKey(std::uint8_t& code);
@@ -143,6 +148,8 @@ class KeySource {
 
  private:
   bool WaitForKeyOrMouse(platform::KeyPair& key);
+  // A key from the console; a paste key's text joins `pastes_`.
+  bool ConsoleKey(platform::KeyPair& key);
   bool EndInput();  // notes the end of the input; false
   bool MouseMovement(const platform::MouseState& reference, platform::KeyPair& key) const;
   bool MouseButtons(platform::KeyPair& key);
@@ -159,6 +166,11 @@ class KeySource {
   bool macro_source_off_ = false;
   std::array<platform::KeyPair, kKeyQueueSize> queue_{};
   KeyQueue type_ahead_;
+  // The texts of the keyboard's paste keys not yet handed out (read ahead
+  // into type_ahead_ by EscTyped or TakeTypedKey), in order, and the text
+  // of the paste key handed out last.
+  std::deque<platform::PastedText> pastes_;
+  platform::PastedText paste_;
   std::size_t count_ = 0;
   std::size_t index_ = 1;
   bool playback_ = false;

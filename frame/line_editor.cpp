@@ -231,6 +231,15 @@ LineEditor::Turn LineEditor::Apply(platform::KeyPair key) {
     Type(key.code);
     return Turn::Continue;
   }
+  if (key == platform::kPasteKey) {
+    // A paste types its characters as if each had been typed.
+    if (hooks_.pasted_line) {
+      for (const char c : hooks_.pasted_line()) {
+        if (IsPrintable(platform::KeyPair{static_cast<std::uint8_t>(c), false})) Type(static_cast<std::uint8_t>(c));
+      }
+    }
+    return Turn::Continue;
+  }
   typed_at_end_ = false;
   if (key.extended) return ApplyExtended(key.code);
   switch (key.code) {
@@ -291,7 +300,8 @@ LineEditResult LineEditor::Run() {
       result_.end_key = kEscKey;
       break;
     }
-    if (first_key_ && (request_.options & kEditFirstKeyReplaces) != 0 && IsPrintable(key)) {
+    if (first_key_ && (request_.options & kEditFirstKeyReplaces) != 0 &&
+        (IsPrintable(key) || key == platform::kPasteKey)) {
       text_.assign(static_cast<std::size_t>(max_), ' ');
       SetCursor(0);
     }

@@ -87,6 +87,8 @@ struct LineEditorHooks {
   // A character typed into a full field (of `max_length` characters) cost
   // one already there: the last, pushed out or written over.
   std::function<void(int max_length)> field_full;
+  // A paste key (platform::kPasteKey) was read: the characters it types.
+  std::function<std::string()> pasted_line;
   // The mouse table the editor sets while it runs; none leaves it alone.
   display::MouseTable* mouse_table = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "frame/line_editor.h"
 #include "frame/modules/command_codes.h"
 #include "frame/modules/menu_tree.h"
+#include "frame/paste_cells.h"
 #include "frame/pointer_movement.h"
 #include "frame/prompts.h"
 #include "frame/ready_screen.h"
@@ -219,7 +220,11 @@ bool MainLoopTurn(Program& program) {
   if (!read) return false;
 
   if (key == platform::KeyPair{kRightButtonCode, true} && state.entries.mouse_click) state.entries.mouse_click(key);
-  if (key.extended) {
+  if (key == platform::kPasteKey) {
+    PasteIntoCells(program, program.keys.TakePaste());
+    if (program.keys.InputEnded()) return false;
+    RedrawWorksheet(program);
+  } else if (key.extended) {
     MovePointer(program, key);
     if (IsFunctionKey(key)) {
       FunctionKeyAction(program, key);

@@ -10,6 +10,7 @@
 #include "frame/choice_box.h"
 #include "frame/macro_runtime.h"
 #include "frame/name_list.h"
+#include "frame/paste_cells.h"
 #include "frame/pointing.h"
 #include "frame/ready_screen.h"
 #include "model/address_text.h"
@@ -50,6 +51,7 @@ LineEditorHooks PromptEditorHooks(Program& program) {
   hooks.input_ended = [&program] { return program.keys.InputEnded(); };
   hooks.break_pending = [&program] { return program.macros && program.macros->Interpreter().BreakPending(); };
   hooks.mouse_table = &program.state.mouse_table;
+  hooks.pasted_line = [&program] { return PastedLineForEditor(program); };
   // F3: a range name from the name list, appended to the text.
   hooks.pick_name = [&program](std::string& name) { return !NameList(program, name) && !name.empty(); };
   // Formula pointing: an unanchored block from the current cell, pointed

@@ -1,5 +1,6 @@
 #include "frame/run.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -85,6 +86,29 @@ std::string NamedAtStart(const std::string& name) {
   std::error_code ignored;
   const std::filesystem::path full = std::filesystem::absolute(name, ignored);
   return full.empty() ? name : full.string();
+}
+
+// The keys of a headless run's key text: the key names, and <Paste> (in
+// any case) for a paste of the next --paste-file. Only scripts know that
+// name; a macro's keys have no paste.
+std::vector<platform::KeyPair> ScriptKeys(std::string_view text) {
+  constexpr std::string_view kPasteName = "<paste>";
+  std::vector<platform::KeyPair> keys;
+  std::size_t from = 0;
+  for (std::size_t at = 0; at + kPasteName.size() <= text.size(); ++at) {
+    bool paste = true;
+    for (std::size_t i = 0; i < kPasteName.size() && paste; ++i)
+      paste = std::tolower(static_cast<unsigned char>(text[at + i])) == kPasteName[i];
+    if (!paste) continue;
+    const std::vector<platform::KeyPair> before = macro::TextToKeys(text.substr(from, at - from));
+    keys.insert(keys.end(), before.begin(), before.end());
+    keys.push_back(platform::kPasteKey);
+    from = at + kPasteName.size();
+    at = from - 1;
+  }
+  const std::vector<platform::KeyPair> rest = macro::TextToKeys(text.substr(from));
+  keys.insert(keys.end(), rest.begin(), rest.end());
+  return keys;
 }
 
 // The run under way, for the last line of defence below.
@@ -233,7 +257,8 @@ int RunSpreadsheet(const RunOptions& options) {
   std::set_terminate(EndFatally);
   if (options.headless) {
     platform::VirtualConsole console(options.lines);
-    console.AddKeys(macro::TextToKeys(options.keys));
+    console.AddKeys(ScriptKeys(options.keys));
+    for (const std::string& paste : options.pastes) console.AddPaste(paste);
     code = Run(console, options, {}, fatal_message, end_note);
   } else {
     std::unique_ptr<platform::TerminalConsole> console = platform::TerminalConsole::Open();

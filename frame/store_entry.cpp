@@ -18,13 +18,13 @@ namespace {
 // stores it. Returns 0 when stored (or refused by the store, which sets the
 // error-stop flag), else the failing position of the formula.
 int CompileAndStore(Program& program, model::CellAddress address, std::string_view text, const std::uint8_t* header,
-                    bool evaluate) {
+                    bool evaluate, const formula::CellEntryContext& context) {
   modules::ProgramState& state = program.state;
   model::CellRecord buffer;
   model::SetRecordFormat(buffer.data(), model::RecordFormat(header));
   model::SetRecordSetupIndex(buffer.data(), model::RecordSetupIndex(header));
   model::SetRecordDecimals(buffer.data(), model::RecordDecimals(header));
-  const int error = formula::EnterCellText(text, buffer.data(), address, state.EntryContext());
+  const int error = formula::EnterCellText(text, buffer.data(), address, context);
   if (error != 0) return error;
   if (evaluate && model::IsFormulaKind(model::RecordKindByte(buffer.data()))) {
     state.evaluator.Evaluate(buffer.data(), formula::ToFormulaAddress(address), formula::EvaluationMode::kInBuffer,
@@ -47,10 +47,15 @@ LineEditResult EditEntryLine(Program& program, std::string_view text, int cursor
 }
 
 int StoreEntryText(Program& program, model::CellAddress address, std::string_view text) {
+  return StoreEntryText(program, address, text, program.state.EntryContext());
+}
+
+int StoreEntryText(Program& program, model::CellAddress address, std::string_view text,
+                   const formula::CellEntryContext& context) {
   program.state.error_stop = false;
   const std::string trimmed = TrimTrailingControls(text);
   if (trimmed.empty()) return 0;
-  return CompileAndStore(program, address, trimmed, program.state.worksheet.cells.FindCell(address), true);
+  return CompileAndStore(program, address, trimmed, program.state.worksheet.cells.FindCell(address), true, context);
 }
 
 bool LooksLikeNumber(std::string_view text) {
@@ -97,7 +102,7 @@ void StoreText(Program& program, model::CellAddress address, std::string_view te
   if (label.empty()) return;
   if (label.front() == '=') label.insert(0, 1, '\'');
   const std::uint8_t* source = header != nullptr ? header : state.worksheet.cells.FindCell(address);
-  if (CompileAndStore(program, address, label, source, false) != 0) state.error_stop = true;
+  if (CompileAndStore(program, address, label, source, false, state.EntryContext()) != 0) state.error_stop = true;
 }
 
 void RecalculateAfterEntry(Program& program, model::CellAddress address) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "formula/cell_entry.h"
 #include "frame/line_editor.h"
 #include "frame/program.h"
 #include "frame/ready_screen.h"
@@ -30,6 +31,9 @@ LineEditResult EditEntryLine(Program& program, std::string_view text, int cursor
 // the text is empty (nothing is stored then), else the 1-based position in
 // the text at which the formula failed to compile (nothing is stored).
 int StoreEntryText(Program& program, model::CellAddress address, std::string_view text);
+// The same with the entry context given (its error report, for one).
+int StoreEntryText(Program& program, model::CellAddress address, std::string_view text,
+                   const formula::CellEntryContext& context);
 
 // Store entry: as StoreEntryText, but a formula that does not compile opens
 // the entry editor again on the contents line with the cursor at the failing

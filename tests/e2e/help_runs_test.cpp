@@ -14,6 +14,8 @@ using e2e::KeyRun;
 const KeyRun kHelpRuns[] = {
     // The ready state's page; the run ends in help, so it is the last screen.
     {"help_ready", "<F1>", "", true, false},
+    // The page on pasting, by the ready page's label.
+    {"help_pasting", "<F1>p", "", true, false},
     // The second label of the ready page.
     {"help_follow_label", "<F1><Right><Enter>", "", true, false},
     // A label picked by its letter, then F1 to the index.
