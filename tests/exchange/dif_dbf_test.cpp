@@ -298,6 +298,16 @@ TEST_F(DifDbf, DamagedDbfFilesNeverReadPastTheirEnd) {
   }
 }
 
+// A numeric value is read as typed entry reads text (a date written as
+// text, a label), but a formula's text in one is kept as a label, never
+// taken as a formula.
+TEST_F(DifDbf, DifNumericValuesNeverBecomeFormulas) {
+  const std::string head = "TABLE\n0,1\n\"\"\nDATA\n0,0\n\"\"\n-1,0\nBOT\n";
+  ASSERT_EQ(ReadDif(head + "0,=@SQRT(4)\nV\n0,=A1+1\nV\n0,'007\nV\n0,2024-01-15\nV\n0,=\nV\n-1,0\nEOD\n"), 0);
+  EXPECT_EQ(Listing(),
+            "A1;1\tTEXT\t'=@SQRT(4)\nB1;1\tTEXT\t'=A1+1\nC1;1\tTEXT\t'007\nD1;1\tNUMBER\t45306\nE1;1\tTEXT\t'=\n");
+}
+
 TEST_F(DifDbf, DamagedDifFilesEndCleanly) {
   const std::pair<const char*, int> damages[] = {
       {"", kUnreadableFileError},

@@ -133,7 +133,12 @@ class DifReader {
       real::Real value;
       if (real::ReadReal(number, value) == 0) return sink_.Number(at, value);
       // Dates written as text in a numeric value ("2024-01-15"): read as
-      // typed entry reads them.
+      // typed entry reads them. A formula's text stays text: the file says
+      // the value is a number, and a file's number is never a formula.
+      if (number.find_first_not_of(' ') != std::string_view::npos && number[number.find_first_not_of(' ')] == '=') {
+        sink_.Note(at, "a numeric value that is a formula's text was kept as a label");
+        return EnterLabel(at, std::string(number));
+      }
       return EnterTextField(sink_, at, number, encoding_);
     }
     if (indicator == "TRUE") return sink_.Number(at, real::Real::FromInt(1));
