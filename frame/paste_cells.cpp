@@ -32,24 +32,24 @@ bool Protected(Program& program, model::CellAddress address) {
 }
 
 // Every non-empty field with its cell, from the pointer down and right in
-// the current view; false when one lands past the worksheet's edge.
-bool PlaceFields(Program& program, const std::vector<std::vector<std::string_view>>& rows,
-                 std::vector<PasteTarget>& targets) {
+// the current view; false, at the first such field, when one lands past the
+// worksheet's edge (so that no more than a worksheet's face of targets is
+// ever kept).
+bool PlaceFields(Program& program, std::string_view text, std::vector<PasteTarget>& targets) {
   const model::View view = program.Settings().view;
   const model::CellAddress origin = program.state.CurrentCell();
   const int column = model::ColumnOf(origin, view);
   const int row = model::RowOf(origin, view);
   const int page = model::PageOf(origin, view);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    for (std::size_t j = 0; j < rows[i].size(); ++j) {
-      if (TrimTrailingControls(rows[i][j]).empty()) continue;
-      const int at_column = column + static_cast<int>(j);
-      const int at_row = row + static_cast<int>(i);
-      if (at_column > model::kMaxCoordinate || at_row > model::kMaxCoordinate) return false;
-      targets.push_back(PasteTarget{model::AddressInView(view, at_column, at_row, page), rows[i][j]});
-    }
-  }
-  return true;
+  return ForEachPasteField(text, [&](std::size_t line, std::size_t field, std::string_view value) {
+    if (TrimTrailingControls(value).empty()) return true;
+    const std::size_t at_column = static_cast<std::size_t>(column) + field;
+    const std::size_t at_row = static_cast<std::size_t>(row) + line;
+    if (at_column > model::kMaxCoordinate || at_row > model::kMaxCoordinate) return false;
+    targets.push_back(
+        PasteTarget{model::AddressInView(view, static_cast<int>(at_column), static_cast<int>(at_row), page), value});
+    return true;
+  });
 }
 
 // Enters the fields as typed entry does; stops where the store refuses a
@@ -99,16 +99,17 @@ void NoteRefused(Program& program, const platform::PastedText& paste) {
 
 }  // namespace
 
-std::vector<std::vector<std::string_view>> PasteRows(std::string_view text) {
-  std::vector<std::vector<std::string_view>> rows;
+bool ForEachPasteField(std::string_view text,
+                       const std::function<bool(std::size_t line, std::size_t field, std::string_view text)>& visit) {
   std::size_t at = 0;
-  while (at < text.size()) {
+  for (std::size_t line_number = 0; at < text.size(); ++line_number) {
     const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
     const std::string_view line = text.substr(at, end - at);
-    std::vector<std::string_view>& fields = rows.emplace_back();
-    for (std::size_t from = 0;;) {
+    std::size_t field = 0;
+    for (std::size_t from = 0;; ++field) {
       const std::size_t tab = line.find('\t', from);
-      fields.push_back(line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+      if (!visit(line_number, field, line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from)))
+        return false;
       if (tab == std::string_view::npos) break;
       from = tab + 1;
     }
@@ -116,7 +117,7 @@ std::vector<std::vector<std::string_view>> PasteRows(std::string_view text) {
     if (at < text.size() && text[at] == '\r') ++at;
     if (at < text.size() && text[at] == '\n' && (at == end || text[at - 1] == '\r')) ++at;
   }
-  return rows;
+  return true;
 }
 
 std::string PasteFirstLine(std::string_view text) {
@@ -133,7 +134,7 @@ void PasteIntoCells(Program& program, const platform::PastedText& paste) {
   }
   NoteRefused(program, paste);
   std::vector<PasteTarget> targets;
-  if (!PlaceFields(program, PasteRows(paste.text), targets)) {
+  if (!PlaceFields(program, paste.text, targets)) {
     state.ReportError(kPastePastEdgeError);
     return;
   }

@@ -7,9 +7,9 @@
 // empty) and nothing is written unless the whole paste can be.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "frame/program.h"
 #include "platform/console.h"
@@ -23,9 +23,13 @@ inline constexpr int kPastePastEdgeError = 91;
 // The question before a paste writes over cells that hold something.
 inline constexpr std::string_view kPasteOverQuestion = "Paste over cells that are not empty?";
 
-// The lines of a paste (CR LF, LF or CR end a line; a line end at the very
-// end adds no empty line), each split at Tabs into its fields.
-std::vector<std::vector<std::string_view>> PasteRows(std::string_view text);
+// Visits the fields of a paste in order, with their 0-based line and field
+// numbers: CR LF, LF or CR end a line (a line end at the very end adds no
+// empty line), Tabs separate fields. Stops, returning false, when `visit`
+// returns false. Nothing is kept: a paste of millions of lines costs no
+// memory beyond its text.
+bool ForEachPasteField(std::string_view text,
+                       const std::function<bool(std::size_t line, std::size_t field, std::string_view text)>& visit);
 
 // The first line of a paste as it is typed into a line editor: no line
 // end, a Tab as a blank.

@@ -54,6 +54,8 @@ const PasteRun kPasteRuns[] = {
     {"past_last_row", "1\n2\n3", "<F5>B511;1<Enter><Paste>", true, true},
     {"past_last_column", "1\t2", "<F5>SR1;1<Enter><Paste>", true, true},
     {"last_row_fits", "1\n2", "<F5>B511;1<Enter><Paste>", false, true},
+    // a hundred thousand lines: refused at the first field past the edge
+    {"many_lines_past_last_row", std::string(100000, '\n') + "x", "<Paste>", true, true},
     // a field longer than an entry is cut, and the status line says so
     {"long_field", std::string(300, 'z') + "\tok", "<Paste>", true, true},
     // a character the character set lacks is left out, with a note
