@@ -146,7 +146,7 @@ bool Recalculation::ScanFrom(RecordHandle handle) {
     return false;
   }
   while (used_ > 0) {
-    const RecordHandle top = stack_[static_cast<std::size_t>(used_ - 1)];
+    const RecordHandle top = stack_[used_ - 1];
     const bool more = (model::RecalcState(Record(top)) & kScanningBlock) != 0 ? StepBlock(top) : NextToken(top);
     if (!more) {
       return false;
@@ -194,7 +194,7 @@ bool Recalculation::Reach(const CellAddress& address) {
     // A circular reference: the reference counts as a constant, and the
     // cell on the stack is left alone.
     circular_ = true;
-    circularAddress_ = model::OwnAddress(Record(stack_[static_cast<std::size_t>(used_ - 1)]));
+    circularAddress_ = model::OwnAddress(Record(stack_[used_ - 1]));
     return true;
   }
   if (state == kNotReached) {
@@ -207,18 +207,19 @@ bool Recalculation::Reach(const CellAddress& address) {
 }
 
 bool Recalculation::Push(RecordHandle handle, std::uint8_t* record) {
-  if (used_ >= kWorkStackEntries - 1) {
-    return Abandon();
+  // One entry is kept free, as a full stack always had one.
+  if (!Reserve(2)) {
+    return false;
   }
-  stack_[static_cast<std::size_t>(used_++)] = handle;
+  stack_[used_++] = handle;
   model::SetScanPosition(record, kScanStart);
   model::SetRecalcState(record, kOnStack);
   return true;
 }
 
 bool Recalculation::StartBlock(RecordHandle top, const std::uint8_t* token) {
-  if (used_ + kBlockFrameEntries > kWorkStackEntries) {
-    return Abandon();
+  if (!Reserve(kBlockFrameEntries)) {
+    return false;
   }
   std::uint8_t* record = Record(top);
   const CellAddress own = model::OwnAddress(record);
@@ -227,7 +228,7 @@ bool Recalculation::StartBlock(RecordHandle top, const std::uint8_t* token) {
   model::Normalise(block);
   model::SetRecalcState(record, model::RecalcState(record) | kScanningBlock);
   // Frame: first corner, last corner, two words of progress, the formula.
-  auto* frame = &stack_[static_cast<std::size_t>(used_)];
+  auto* frame = &stack_[used_];
   used_ += kBlockFrameEntries;
   frame[0] = PackAddress(block.first);
   frame[1] = PackAddress(block.last);
@@ -248,7 +249,7 @@ bool Recalculation::StepBlock(RecordHandle top) {
 }
 
 bool Recalculation::StepEveryPosition(RecordHandle top) {
-  auto* frame = &stack_[static_cast<std::size_t>(used_ - kBlockFrameEntries)];
+  auto* frame = &stack_[used_ - kBlockFrameEntries];
   const CellAddress first = UnpackAddress(frame[0]);
   const CellAddress last = UnpackAddress(frame[1]);
   CellAddress at = UnpackAddress(frame[2]);
@@ -271,7 +272,7 @@ bool Recalculation::StepEveryPosition(RecordHandle top) {
 // would reach too; what reaching them would do to the scanning formula is
 // done here when they are passed.
 bool Recalculation::StepFormulaCells(RecordHandle top) {
-  auto* frame = &stack_[static_cast<std::size_t>(used_ - kBlockFrameEntries)];
+  auto* frame = &stack_[used_ - kBlockFrameEntries];
   const model::Block block{UnpackAddress(frame[0]), UnpackAddress(frame[1])};
   const std::uint32_t next = frame[2];
   const std::uint32_t begin = frame[3];
@@ -312,7 +313,7 @@ void Recalculation::EndBlock(RecordHandle top) {
 }
 
 void Recalculation::Finish() {
-  const RecordHandle handle = stack_[static_cast<std::size_t>(--used_)];
+  const RecordHandle handle = stack_[--used_];
   std::uint8_t* record = Record(handle);
   const CellAddress own = model::OwnAddress(record);
   if (!partial_ || (model::RecalcState(record) & kReferenceChanged) != 0) {
@@ -338,9 +339,26 @@ void Recalculation::Finish() {
 
 void Recalculation::MarkTop() {
   if (used_ > 0) {
-    std::uint8_t* record = Record(stack_[static_cast<std::size_t>(used_ - 1)]);
+    std::uint8_t* record = Record(stack_[used_ - 1]);
     model::SetRecalcState(record, model::RecalcState(record) | kReferenceChanged);
   }
+}
+
+bool Recalculation::Reserve(std::size_t entries) {
+  const std::size_t needed = used_ + entries;
+  if (needed <= stack_.size()) {
+    return true;
+  }
+  if (needed > stackLimit_) {
+    return Abandon();
+  }
+  try {
+    const std::size_t grown = std::max({needed, kWorkStackEntries, stack_.size() * 2});
+    stack_.resize(std::min(grown, stackLimit_));
+  } catch (const std::bad_alloc&) {
+    return Abandon();
+  }
+  return true;
 }
 
 bool Recalculation::Abandon() {

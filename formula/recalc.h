@@ -4,17 +4,20 @@
 // is detected and broken where it is found; there is no iteration.
 //
 // A pass keeps its work in the formula headers (recalculation state and scan
-// position) and on a work stack of 7000 32-bit entries: one per formula
-// being scanned (its record handle), and five more for a block reference
-// being scanned (its ordered corners, two words of scan progress and the
-// scanning formula's handle again, so that the top entry is always the
-// formula being scanned). A pass that would need more entries stops with
-// error 68; cells already evaluated keep their new values.
+// position) and on a work stack of 32-bit entries: one per formula being
+// scanned (its record handle), and five more for a block reference being
+// scanned (its ordered corners, two words of scan progress and the scanning
+// formula's handle again, so that the top entry is always the formula being
+// scanned). The stack grows as deep as the chains of the worksheet go; a
+// pass that would need more entries than memory gives (or than a limit set
+// for tests) stops with error 68; cells already evaluated keep their new
+// values.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "formula/formula_positions.h"
@@ -35,7 +38,8 @@ inline constexpr std::uint8_t kReferenceChanged = 128;  // a reference changed i
 // Scan position before the first token: the last byte of the header.
 inline constexpr std::uint8_t kScanStart = 15;
 
-inline constexpr int kWorkStackEntries = 7000;
+// Entries the work stack starts with; it grows from there.
+inline constexpr std::size_t kWorkStackEntries = 7000;
 inline constexpr int kBlockFrameEntries = 5;
 inline constexpr int kWorkStackFullError = 68;
 inline constexpr int kNotEnoughMemoryError = 1;
@@ -96,6 +100,8 @@ class Recalculation {
 
   BlockScan Scan() const { return scan_; }
   void SetScan(BlockScan scan) { scan_ = scan; }
+  // The most entries the work stack may grow to (tests set a small one).
+  void SetWorkStackLimit(std::size_t entries) { stackLimit_ = entries; }
   // Formulas evaluated by the last pass.
   std::size_t Evaluations() const { return evaluations_; }
 
@@ -119,6 +125,9 @@ class Recalculation {
   void Finish();
   void MarkTop();
   void NonFormulaPositionsPassed(const model::Block& block, std::int64_t after, std::int64_t before);
+  // Room for `entries` more on the stack: false (the pass abandoned) when
+  // the limit or the memory is reached.
+  bool Reserve(std::size_t entries);
   bool Abandon();
 
   std::uint8_t* Record(model::RecordHandle handle) { return store_.MapRecord(handle); }
@@ -139,8 +148,10 @@ class Recalculation {
   bool partial_ = false;
   model::CellAddress entered_;
   std::size_t evaluations_ = 0;
-  std::array<std::uint32_t, kWorkStackEntries> stack_{};
-  int used_ = 0;
+  // Grown by Reserve; entries past used_ are unused.
+  std::vector<std::uint32_t> stack_;
+  std::size_t used_ = 0;
+  std::size_t stackLimit_ = std::numeric_limits<std::uint32_t>::max();
   FormulaPositions formulas_;
   // The formula positions of the blocks being scanned, innermost last.
   std::vector<PackedAddress> found_;

@@ -82,6 +82,12 @@ class Generator {
 struct Pair {
   Sheet every{BlockScan::kEveryPosition};
   Sheet cells{BlockScan::kFormulaCells};
+  // The deep chains run into a stack of the starting size, so that passes
+  // abandoned half-way are compared too.
+  Pair() {
+    every.recalc().SetWorkStackLimit(formula::kWorkStackEntries);
+    cells.recalc().SetWorkStackLimit(formula::kWorkStackEntries);
+  }
 
   void Put(const std::string& cell, const std::string& text) {
     if (text.empty()) {

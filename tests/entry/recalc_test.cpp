@@ -278,7 +278,8 @@ void PutChain(Sheet& sheet, int length, const std::string& pattern) {
 }
 
 TEST_P(RecalcTest, ChainDeeperThanTheStackStopsWithError68) {
-  // The stack holds 6999 formulas.
+  // A stack limited to 7000 entries holds 6999 formulas.
+  sheet.recalc().SetWorkStackLimit(formula::kWorkStackEntries);
   PutChain(sheet, 7000, "=%+1");
   sheet.Put("Z1", "=1");  // newest: evaluated before the pass stops
   sheet.recalc().RecalculateByKey();
@@ -295,6 +296,7 @@ TEST_P(RecalcTest, ChainDeeperThanTheStackStopsWithError68) {
 }
 
 TEST_P(RecalcTest, ChainThatFitsTheStackIsEvaluated) {
+  sheet.recalc().SetWorkStackLimit(formula::kWorkStackEntries);
   PutChain(sheet, 6999, "=%+1");
   sheet.recalc().RecalculateByKey();
   EXPECT_TRUE(sheet.errors().empty());
@@ -304,6 +306,7 @@ TEST_P(RecalcTest, ChainThatFitsTheStackIsEvaluated) {
 TEST_P(RecalcTest, BlockFramesCountTowardsTheStack) {
   // Six entries per level: 1166 levels take 6996 entries, and the last
   // formula pushed onto them leaves room for no further frame.
+  sheet.recalc().SetWorkStackLimit(formula::kWorkStackEntries);
   PutChain(sheet, 1167, "=@SUM(%..%)+1");
   sheet.recalc().RecalculateByKey();
   EXPECT_EQ(sheet.errors(), std::vector<int>{formula::kWorkStackFullError});
@@ -314,10 +317,28 @@ TEST_P(RecalcTest, BlockFramesCountTowardsTheStack) {
 }
 
 TEST_P(RecalcTest, BlockChainThatFitsTheStackIsEvaluated) {
+  sheet.recalc().SetWorkStackLimit(formula::kWorkStackEntries);
   PutChain(sheet, 1166, "=@SUM(%..%)+1");
   sheet.recalc().RecalculateByKey();
   EXPECT_TRUE(sheet.errors().empty());
   EXPECT_EQ(sheet.Value(LinkText(1166)), 1167);
+}
+
+// Without a limit the stack grows with the chain: plain and block chains
+// far deeper than the starting stack are computed whole.
+TEST_P(RecalcTest, DeepChainsGrowTheStackAndAreEvaluated) {
+  struct Row {
+    int length;
+    const char* pattern;
+  };
+  for (const Row& row : {Row{60000, "=%+1"}, Row{12000, "=@SUM(%..%)+1"}}) {
+    SCOPED_TRACE(row.pattern);
+    Sheet deep(GetParam());
+    PutChain(deep, row.length, row.pattern);
+    deep.recalc().RecalculateByKey();
+    EXPECT_TRUE(deep.errors().empty());
+    EXPECT_EQ(deep.Value(LinkText(row.length)), row.length + 1);
+  }
 }
 
 TEST_P(RecalcTest, PendingIsSetByAPassThatLeavesFormulasOut) {
