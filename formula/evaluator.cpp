@@ -381,6 +381,7 @@ std::uint8_t* Evaluator::Evaluate(std::uint8_t* record, const CellAddress& own,
 }
 
 void Evaluator::StoreResult(std::uint8_t*& record, EvaluationMode mode, std::size_t buffer_size) {
+  if (mode == EvaluationMode::kInPlace && lookups_.Active()) lookups_.Changed(own_);
   StackEntry& result = stack_[1];
   // A sound stream leaves exactly one value; anything else was damaged.
   if (damaged_ || top_ != 1) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formula/compiler.h"
+#include "formula/lookup_index.h"
 #include "formula/sheet_types.h"
 #include "formula/tokens.h"
 #include "formula/worksheet.h"
@@ -78,6 +79,11 @@ class Evaluator {
   void SetSubstitutionValue(real::Real v) { substitution_ = v; }
   real::Real SubstitutionValue() const { return substitution_; }
   void SetClock(std::function<DateTime()> clock) { clock_ = std::move(clock); }
+
+  // The lookups' index, active while a recalculation pass runs (the pass
+  // hook switches it); every result this evaluator stores in place is
+  // reported to it.
+  LookupIndex& lookups() { return lookups_; }
 
   // ---- used by the function library ----
   Worksheet& sheet() { return sheet_; }
@@ -190,6 +196,7 @@ class Evaluator {
   std::vector<std::uint8_t> rewrite_;
   std::array<std::uint8_t, 256> tokens_{};
   bool fast_paths_ = true;
+  LookupIndex lookups_;
   // The numeric run's stack: values and their error marks, 1-based as the
   // general stack.
   std::array<real::Real, kValueStackSize + 1> numbers_{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 
 namespace formula {
 
@@ -13,11 +14,15 @@ void FormulaPositions::Clear() {
   occupied_.clear();
   added_.clear();
   positions_.clear();
+  kept_.clear();
+  keptPositions_.clear();
 }
 
 void FormulaPositions::Add(const model::CellAddress& address) { added_.push_back(PackAddress(address)); }
 
 void FormulaPositions::Seal() {
+  kept_.clear();
+  keptPositions_.clear();
   if (lineCount_.empty()) {
     lineCount_.assign(kLineCount, 0);
     lineStart_.assign(kLineCount, 0);
@@ -63,10 +68,37 @@ void FormulaPositions::FindInLine(int line, int first1, int last1, std::vector<P
   }
 }
 
-void FormulaPositions::Find(const model::Block& block, std::vector<PackedAddress>& out) const {
+void FormulaPositions::Find(const model::Block& block, std::vector<PackedAddress>& out) {
   if (positions_.empty()) {
     return;
   }
+  const int lines = (block.last.axis2 - block.first.axis2 + 1) * (block.last.axis3 - block.first.axis3 + 1);
+  if (lines < kKeptBlockLines) {
+    return Search(block, out);
+  }
+  const std::uint64_t key = (std::uint64_t{PackAddress(block.first)} << 32) | PackAddress(block.last);
+  if (const auto found = kept_.find(key); found != kept_.end()) {
+    const auto from = keptPositions_.begin() + found->second.first;
+    out.insert(out.end(), from, from + found->second.second);
+    return;
+  }
+  const std::size_t before = out.size();
+  Search(block, out);
+  const std::size_t count = out.size() - before;
+  if (keptPositions_.size() + count > kMostKeptPositions) {
+    return;
+  }
+  // Keeping is only a saving: without the memory for it, nothing is kept.
+  try {
+    kept_.emplace(key, std::pair{static_cast<std::uint32_t>(keptPositions_.size()), static_cast<std::uint32_t>(count)});
+    keptPositions_.insert(keptPositions_.end(), out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+  } catch (const std::bad_alloc&) {
+    kept_.clear();
+    keptPositions_.clear();
+  }
+}
+
+void FormulaPositions::Search(const model::Block& block, std::vector<PackedAddress>& out) const {
   const model::CellAddress& f = block.first;
   const model::CellAddress& l = block.last;
   for (int a3 = f.axis3; a3 <= l.axis3; ++a3) {

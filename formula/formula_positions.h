@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/cell_types.h"
@@ -48,8 +50,16 @@ class FormulaPositions {
   void Seal();
 
   // Appends to `out` the formula positions inside the block (ordered
-  // corners inside the worksheet), in block-scan order.
-  void Find(const model::Block& block, std::vector<PackedAddress>& out) const;
+  // corners inside the worksheet), in block-scan order. The answer for a
+  // block of many lines is kept until the positions change, since the
+  // formulas of a worksheet often refer to the same block (a lookup table,
+  // a total) again and again.
+  void Find(const model::Block& block, std::vector<PackedAddress>& out);
+
+  // Blocks of at least this many lines have their answers kept, up to
+  // kMostKeptPositions positions in all.
+  static constexpr int kKeptBlockLines = 16;
+  static constexpr std::size_t kMostKeptPositions = std::size_t{1} << 22;
 
   std::size_t size() const { return positions_.size(); }
 
@@ -67,6 +77,7 @@ class FormulaPositions {
   }
 
   void FindInLine(int line, int first1, int last1, std::vector<PackedAddress>& out) const;
+  void Search(const model::Block& block, std::vector<PackedAddress>& out) const;
 
   std::vector<PackedAddress> added_;       // in the order added
   std::vector<PackedAddress> positions_;   // by line, each line ascending, after Seal
@@ -74,6 +85,10 @@ class FormulaPositions {
   std::vector<std::uint32_t> lineCount_;   // per line; zero outside occupied_
   std::vector<std::uint32_t> lineStart_;   // per occupied line: first index in positions_
   std::vector<std::uint64_t> lineBits_;    // one bit per occupied line
+  // Kept answers: the block's packed corners → where its positions lie in
+  // keptPositions_ (first index, count).
+  std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> kept_;
+  std::vector<PackedAddress> keptPositions_;
 };
 
 }  // namespace formula

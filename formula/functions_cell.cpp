@@ -2,6 +2,7 @@
 // POINTER attributes, and the indirect reference @@.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,45 @@ void PushAttribute(Evaluator& e, std::string_view attribute, const CellAddress& 
   e.PushError();
 }
 
+// What the lookups' index reads of a line's cells: what the walk below
+// compares with.
+class LookupCells : public LookupIndex::Reader {
+ public:
+  explicit LookupCells(Evaluator& e) : e_(e) {}
+  Real Value(const CellAddress& at) override { return CellValue(e_.CellAt(at)); }
+  std::string Text(const CellAddress& at) override {
+    return UpperTrimmed(e_.sheet().DisplayText(e_.CellAt(at), at, 240));
+  }
+  // Labels and empty cells count as 0.
+  static Real CellValue(const std::uint8_t* record) {
+    const std::uint8_t kind = record[kRecordKind];
+    return (kind == kTextKind || kind == kBlankKind) ? Real() : RecordValue(record);
+  }
+
+ private:
+  Evaluator& e_;
+};
+
+// The walk along the searched line: the coordinate where a lookup stops
+// (first - 1 for a stop before the first cell).
+int WalkLine(Evaluator& e, const LookupLine& line, bool string_key, Real key, const std::string& key_text) {
+  CellAddress at = line.first;
+  int position = Coord(line.first, line.axis);
+  while (true) {
+    if (position > line.last) {
+      return position - 1;
+    }
+    SetCoord(at, line.axis, position);
+    const std::uint8_t* record = e.CellAt(at);
+    if (string_key) {
+      if (UpperTrimmed(e.sheet().DisplayText(record, at, 240)) == key_text) return position;
+    } else if (key < LookupCells::CellValue(record)) {
+      return position - 1;
+    }
+    ++position;
+  }
+}
+
 // The lookups: search along `searched`, take the result `a` positions along
 // `axis_a` and `b` along `axis_b` from the block's first corner.
 void Lookup(Evaluator& e, int searched, int axis_a, int axis_b) {
@@ -89,27 +129,11 @@ void Lookup(Evaluator& e, int searched, int axis_a, int axis_b) {
   const bool string_key = key_entry.is_string;
   const Real key = key_entry.number;
   const std::string key_text = string_key ? UpperTrimmed(key_entry.text) : std::string();
-  CellAddress at = first;
-  int position = Coord(first, searched);
-  while (true) {
-    if (position > Coord(last, searched)) {
-      --position;
-      break;
-    }
-    SetCoord(at, searched, position);
-    const std::uint8_t* record = e.CellAt(at);
-    if (string_key) {
-      if (UpperTrimmed(e.sheet().DisplayText(record, at, 240)) == key_text) break;
-    } else {
-      const std::uint8_t kind = record[kRecordKind];
-      const Real value = (kind == kTextKind || kind == kBlankKind) ? Real() : RecordValue(record);
-      if (key < value) {
-        --position;
-        break;
-      }
-    }
-    ++position;
-  }
+  const LookupLine line{first, searched, Coord(last, searched)};
+  LookupCells cells(e);
+  std::optional<int> indexed =
+      string_key ? e.lookups().FindText(line, key_text, cells) : e.lookups().FindNumber(line, key, cells);
+  const int position = indexed ? *indexed : WalkLine(e, line, string_key, key, key_text);
   if (position < Coord(first, searched)) return e.PushError();
   CellAddress result = first;
   SetCoord(result, searched, position);

@@ -73,6 +73,18 @@ void Recalculation::RecalculateByKey() {
 
 void Recalculation::Pass() {
   if (hooks_.wait) hooks_.wait(true);
+  // The pass hook hears the end even when the pass ends by an exception.
+  struct PassNotice {
+    const std::function<void(bool)>& pass;
+    explicit PassNotice(const std::function<void(bool)>& p) : pass(p) {
+      if (pass) pass(true);
+    }
+    ~PassNotice() {
+      if (pass) pass(false);
+    }
+    PassNotice(const PassNotice&) = delete;
+    PassNotice& operator=(const PassNotice&) = delete;
+  } notice(hooks_.pass);
   if (calcBlock_ == kWholeWorksheet) {
     settings_.recalcPending = false;
   }

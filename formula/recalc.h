@@ -68,6 +68,9 @@ class Recalculation {
     std::function<void(bool shown)> wait;
     // Shows the error box for an error number.
     std::function<void(int error)> report;
+    // Called with true before a pass evaluates anything and with false
+    // after it: between the two only the pass's evaluations change cells.
+    std::function<void(bool running)> pass;
   };
 
   // The automatic switch and the pending flag are worksheet settings;

@@ -33,6 +33,7 @@ formula::Recalculation::Hooks ProgramState::RecalcHooks() {
   };
   hooks.wait = [this](bool shown) { ShowWait(shown); };
   hooks.report = [this](int error) { ReportError(error); };
+  hooks.pass = [this](bool running) { evaluator.lookups().SetActive(running); };
   return hooks;
 }
 

@@ -44,10 +44,15 @@ TEST(FormulaPositions, FindGivesTheBlocksPositionsInScanOrder) {
         if (model::BlockContains(block, a)) expected.push_back(PackAddress(a));
       }
       std::sort(expected.begin(), expected.end());
-      std::vector<PackedAddress> found{12345};  // Find appends
-      positions.Find(block, found);
       expected.insert(expected.begin(), 12345);
-      ASSERT_EQ(found, expected) << "round " << round << " query " << query;
+      // Asked twice: the second answer of a large block is the kept one,
+      // and a block asked in an earlier round was answered from other
+      // positions.
+      for (int again = 0; again < 2; ++again) {
+        std::vector<PackedAddress> found{12345};  // Find appends
+        positions.Find(block, found);
+        ASSERT_EQ(found, expected) << "round " << round << " query " << query << " again " << again;
+      }
     }
   }
 }

@@ -102,6 +102,8 @@ class Sheet {
   model::Worksheet& worksheet() { return sheet_; }
   model::WorksheetSettings& settings() { return sheet_.settings; }
   formula::Recalculation& recalc() { return recalc_; }
+  // The lookups' index in the passes (on by default).
+  void SetLookupIndex(bool on) { lookupIndex_ = on; }
   const std::vector<int>& errors() const { return errors_; }
   int waits_shown() const { return waitsShown_; }
   int waits_removed() const { return waitsRemoved_; }
@@ -116,6 +118,7 @@ class Sheet {
     };
     hooks.wait = [this](bool shown) { (shown ? waitsShown_ : waitsRemoved_)++; };
     hooks.report = [this](int error) { errors_.push_back(error); };
+    hooks.pass = [this](bool running) { evaluator_.lookups().SetActive(running && lookupIndex_); };
     return hooks;
   }
 
@@ -147,6 +150,7 @@ class Sheet {
   std::vector<int> errors_;
   int waitsShown_ = 0;
   int waitsRemoved_ = 0;
+  bool lookupIndex_ = true;
 };
 
 }  // namespace entry_test
