@@ -4,6 +4,9 @@
 //   DenseSums:   10,000 formulas, each summing a block of 100 constants
 //   SparseSums:  10,000 formulas, each summing a block of 10,000 cells that
 //                holds 10 constants
+//   Lookups:     20,000 VLOOKUPs of computed keys in one 500-row table,
+//                answered from the lookups' index (argument 1) or by walking
+//                the table (0)
 // Full passes report the time per formula evaluated (ScanOnly: the same
 // pass with the evaluator left out); partial passes run
 // after one number is entered, and report the time per formula of the
@@ -36,6 +39,7 @@ class Bench {
     hooks.evaluate = [this](const CellAddress& own) {
       if (evaluating_) evaluator_.Evaluate(sheet_.cells.FindCell(own), own, formula::EvaluationMode::kInPlace);
     };
+    hooks.pass = [this](bool running) { evaluator_.lookups().SetActive(running && lookupIndex_); };
     recalc_ = std::make_unique<formula::Recalculation>(sheet_.cells, sheet_.settings, sheet_.modified, hooks);
   }
 
@@ -57,6 +61,7 @@ class Bench {
   // Off: passes run without the evaluator, to show the cost of the
   // dependency scan alone.
   void SetEvaluating(bool on) { evaluating_ = on; }
+  void SetLookupIndex(bool on) { lookupIndex_ = on; }
   double formulas() const { return formulas_; }
 
  private:
@@ -66,6 +71,7 @@ class Bench {
   std::unique_ptr<formula::Recalculation> recalc_;
   double formulas_ = 0;
   bool evaluating_ = true;
+  bool lookupIndex_ = true;
 };
 
 // Chain c lives on page c: link n at column n / 500, row n % 500.
@@ -116,6 +122,29 @@ Bench& SparseSums() {
   return *bench;
 }
 
+// Page 0: the table k -> 3k + 0.5 in columns SA..SB, rows 1..500; pages
+// 1..40: keys in column A (computed from a constant) and a VLOOKUP of each
+// in column B, 500 rows a page.
+Bench& Lookups() {
+  static Bench* bench = [] {
+    auto* b = new Bench;
+    for (int k = 1; k <= 500; ++k) {
+      b->Put(At(480, k - 1, 0), std::to_string(k));
+      b->Put(At(481, k - 1, 0), std::to_string(3 * k) + ".5");
+    }
+    const std::string table = "$" + Text(At(480, 0, 0)) + "..$" + Text(At(481, 499, 0));
+    for (int p = 1; p <= 40; ++p) {
+      for (int r = 0; r < 500; ++r) {
+        b->Put(At(2, r, p), std::to_string((r * 7 + p * 13) % 520));
+        b->Put(At(0, r, p), "=" + Text(At(2, r, p)) + "+0");
+        b->Put(At(1, r, p), "=@VLOOKUP(" + Text(At(0, r, p)) + "," + table + ",1,0)");
+      }
+    }
+    return b;
+  }();
+  return *bench;
+}
+
 void SetScan(Bench& b, const benchmark::State& state) {
   b.recalc().SetScan(state.range(0) == 1 ? formula::BlockScan::kFormulaCells : formula::BlockScan::kEveryPosition);
 }
@@ -154,6 +183,14 @@ void BM_FullScanOnly(benchmark::State& state) {
   ReportFull(state, b);
 }
 
+void BM_LookupsFull(benchmark::State& state) {
+  Bench& b = Lookups();
+  b.SetLookupIndex(state.range(0) == 1);
+  for (auto _ : state) b.Full();
+  b.SetLookupIndex(true);
+  ReportFull(state, b);
+}
+
 void BM_ChainsPartial(benchmark::State& state) {
   Bench& b = Chains();
   SetScan(b, state);
@@ -188,6 +225,7 @@ BENCHMARK(BM_FullScanOnly<DenseSums>)->Name("DenseSums/FullScanOnly")->Arg(1)->A
 BENCHMARK(BM_DenseSumsPartial)->Name("DenseSums/Partial")->Arg(1)->Arg(0)->Unit(kUnit);
 BENCHMARK(BM_Full<SparseSums>)->Name("SparseSums/Full")->Arg(1)->Arg(0)->Unit(kUnit);
 BENCHMARK(BM_FullScanOnly<SparseSums>)->Name("SparseSums/FullScanOnly")->Arg(1)->Unit(kUnit);
+BENCHMARK(BM_LookupsFull)->Name("Lookups/Full")->Arg(1)->Arg(0)->Unit(kUnit);
 BENCHMARK(BM_SparseSumsPartial)->Name("SparseSums/Partial")->Arg(1)->Arg(0)->Unit(kUnit);
 
 }  // namespace
