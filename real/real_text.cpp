@@ -244,8 +244,18 @@ bool FixedTextByIntegers(Real x, int decimals, std::string& text) {
   }();
   const std::uint64_t bits = x.Bits48();
   const int shift = 168 - static_cast<int>(bits & 0xFF);  // x = M / 2^shift
-  if (x.IsZero() || shift < 1 || shift > kMaxShift) return false;
+  if (x.IsZero()) return false;
   const std::uint64_t mantissa = ((bits >> 8) & detail::kFractionMask) | (std::uint64_t{1} << Real::kFractionBits);
+  // A magnitude below half a unit of the last decimal rounds to zero:
+  // M * 10^decimals * 2 < 2^shift, which always holds from shift 102 on
+  // (M * 10^18 * 2 < 2^101).
+  if (shift > kMaxShift && decimals <= kMostKept &&
+      (shift >= 102 || Wide{mantissa} * kPowers[static_cast<std::size_t>(decimals)] * 2 < Wide{1} << shift)) {
+    text.assign(decimals > 0 ? static_cast<std::size_t>(decimals) + 2 : 1, '0');
+    if (decimals > 0) text[1] = '.';
+    return true;
+  }
+  if (shift < 1 || shift > kMaxShift) return false;
   const Wide limit = Wide{kElevenDigits} << shift;
   int kept = std::min(decimals, kMostKept);
   Wide scaled = Wide{mantissa} * kPowers[static_cast<std::size_t>(kept)];

@@ -209,6 +209,14 @@ TEST(RealText, FixedTextIsTheExactText) {
       EXPECT_EQ(FixedText(Read(text), decimals), ExactFixedText(Read(text), decimals)) << text << " d=" << decimals;
     }
   }
+  // Tiny magnitudes about half a unit of the last decimal, where rounding
+  // to zero and rounding up part.
+  for (const char* text : {"5E-16", "4.9999999999E-16", "5.0000000001E-16", "-5E-17", "5E-19", "4.99E-19",
+                           "1.2345E-30", "-3E-39"}) {
+    for (int decimals = 10; decimals <= 20; ++decimals) {
+      EXPECT_EQ(FixedText(Read(text), decimals), ExactFixedText(Read(text), decimals)) << text << " d=" << decimals;
+    }
+  }
 }
 
 TEST(RealText, TestMessagesShowValueAndBytes) {
