@@ -11,7 +11,6 @@
 #include "macro/key_names.h"
 #include "macro/macro_file.h"
 #include "platform/file_services.h"
-#include "platform/scan_codes.h"
 #include "ui/window.h"
 
 namespace editor {
@@ -114,7 +113,7 @@ class MacroEditor {
   void KeepChanges();
 
  private:
-  enum class Step { kGoOn, kClose, kInputEnded };
+  enum class Step { kGoOn, kClose };
 
   void Draw();
   bool Insert() const { return !hooks_.insert_mode || hooks_.insert_mode(); }
@@ -164,11 +163,7 @@ bool MacroEditor::Run() {
     if (!state_.read_key || !state_.read_key(key)) return false;
     // A note stays until the next key.
     note_.clear();
-    switch (key.extended ? OnExtendedKey(key.code) : OnKey(key)) {
-      case Step::kGoOn: break;
-      case Step::kClose: return true;
-      case Step::kInputEnded: return false;
-    }
+    if ((key.extended ? OnExtendedKey(key.code) : OnKey(key)) == Step::kClose) return true;
   }
 }
 
@@ -189,31 +184,30 @@ MacroEditor::Step MacroEditor::OnKey(platform::KeyPair key) {
 
 MacroEditor::Step MacroEditor::OnExtendedKey(std::uint8_t scan) {
   const auto rows = static_cast<std::size_t>(std::max(1, TextRows(state_.layer) - 1));
-  namespace scan_code = platform::scan;
   switch (scan) {
-    case scan_code::kLeft: buffer_.Left(); break;
-    case scan_code::kRight: buffer_.Right(); break;
-    case scan_code::kUp: buffer_.Up(); break;
-    case scan_code::kDown: buffer_.Down(); break;
-    case scan_code::kHome: buffer_.Home(); break;
-    case scan_code::kEnd: buffer_.End(); break;
-    case scan_code::kPgUp: buffer_.PageUp(rows); break;
-    case scan_code::kPgDn: buffer_.PageDown(rows); break;
-    case scan_code::kCtrlHome: buffer_.Top(); break;
-    case scan_code::kCtrlEnd: buffer_.Bottom(); break;
-    case scan_code::kCtrlLeft: buffer_.WordLeft(); break;
-    case scan_code::kCtrlRight: buffer_.WordRight(); break;
-    case scan_code::kDel: Refused(buffer_.Delete()); break;
-    case scan_code::kF1 + 1:
+    case macro::kKeyLeft.code: buffer_.Left(); break;
+    case macro::kKeyRight.code: buffer_.Right(); break;
+    case macro::kKeyUp.code: buffer_.Up(); break;
+    case macro::kKeyDown.code: buffer_.Down(); break;
+    case macro::kKeyHome.code: buffer_.Home(); break;
+    case macro::kKeyEnd.code: buffer_.End(); break;
+    case macro::kKeyPgUp.code: buffer_.PageUp(rows); break;
+    case macro::kKeyPgDn.code: buffer_.PageDown(rows); break;
+    case macro::kKeyCtrlHome.code: buffer_.Top(); break;
+    case macro::kKeyCtrlEnd.code: buffer_.Bottom(); break;
+    case macro::kKeyCtrlLeft.code: buffer_.WordLeft(); break;
+    case macro::kKeyCtrlRight.code: buffer_.WordRight(); break;
+    case macro::kKeyDel.code: Refused(buffer_.Delete()); break;
+    case macro::kKeyF2.code:
       if (Save()) SavedNote();
       break;
-    case scan_code::kF1 + 4: AskLine(); break;
-    case scan_code::kF1 + 5: Search(true); break;
-    case scan_code::kShiftF1 + 5: Search(search_.empty()); break;
-    case scan_code::kF1 + 6: buffer_.Mark(); break;
-    case scan_code::kF1 + 7: Refused(buffer_.CopyBlock()); break;
-    case scan_code::kF1 + 8: Refused(buffer_.MoveBlock()); break;
-    case scan_code::kF1 + 9: Refused(buffer_.DeleteBlock()); break;
+    case macro::kKeyF5.code: AskLine(); break;
+    case macro::kKeyF6.code: Search(true); break;
+    case macro::ExtendedKeyNamed("ShF6").code: Search(search_.empty()); break;
+    case macro::kKeyF7.code: buffer_.Mark(); break;
+    case macro::kKeyF8.code: Refused(buffer_.CopyBlock()); break;
+    case macro::kKeyF9.code: Refused(buffer_.MoveBlock()); break;
+    case macro::kKeyF10.code: Refused(buffer_.DeleteBlock()); break;
     default: break;
   }
   return Step::kGoOn;
