@@ -3,6 +3,7 @@
 // text); the question on Esc; saving that fails; files it will not open;
 // and what its screen shows.
 #include "frame/modules/editor/macro_editor.h"
+#include "frame/modules/editor/macro_text.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,7 @@ TEST(EditorOpening, FilesTooLongOrNotTextAreLeftAsTheyAre) {
       {"line_too_long", "'ok\n'" + std::string(255, 'x') + "\n", kLineTooLongError, "Line 2 of "},
       {"zero_byte", std::string("'ok\n'\0x", 6), kNotTextError, "Line 2 of "},
       {"too_many_lines", std::string(65535, '\n'), kTooManyLinesError, "has more than 65535 lines"},
+      {"too_large", std::string(static_cast<std::size_t>(kEditorFileMax + 1), 'x'), kTooManyLinesError, "is larger than a macro file can be"},
   };
   for (const RefusedCase& c : cases) {
     testing_files::TempFolder folder;

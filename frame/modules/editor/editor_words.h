@@ -39,6 +39,7 @@ inline constexpr std::string_view kNoBlockNote = "No block: F7 marks its first l
 inline constexpr std::string_view kInsideBlockNote = "A block cannot move into itself";
 // Files that cannot be edited; the status line says so after the error box.
 inline constexpr std::string_view kTooManyLinesNote = "# has more than 65535 lines: it was not opened";
+inline constexpr std::string_view kTooLargeNote = "# is larger than a macro file can be: it was not opened";
 inline constexpr std::string_view kLineTooLongNote = "Line % of # is longer than 255 characters: the file was not opened";
 inline constexpr std::string_view kNotTextNote = "Line % of # holds a zero byte: the file was not opened";
 

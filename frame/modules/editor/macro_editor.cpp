@@ -38,16 +38,13 @@ enum class Opened { kRead, kNew, kRefused };
 Opened OpenFile(modules::ProgramState& state, const std::string& path, MacroText& text) {
   platform::InputFile input;
   const platform::IoResult opened = input.Open(path);
-  if (opened == platform::kIoFileNotFound || opened == platform::kIoPathNotFound) {
-    state.status_note.clear();
-    return Opened::kNew;
-  }
+  if (opened == platform::kIoFileNotFound || opened == platform::kIoPathNotFound) return Opened::kNew;
   std::vector<std::uint8_t> bytes;
   platform::IoResult result = opened;
   if (result == platform::kIoOk) {
     if (input.Size() > kEditorFileMax) {
       state.ReportError(kTooManyLinesError);
-      state.status_note = Filled(kTooManyLinesNote, path);
+      state.status_note = Filled(kTooLargeNote, path);
       return Opened::kRefused;
     }
     result = input.ReadAt(0, static_cast<std::size_t>(input.Size()), bytes);
