@@ -22,6 +22,7 @@ void LotusReader(Input input);
 void DifDbfReader(Input input);
 void MacroLoader(Input input);
 void MacroInterpreter(Input input);
+void MacroEdit(Input input);
 
 namespace {
 
@@ -41,6 +42,7 @@ constexpr std::array kTargets = {
     Target{"dif_dbf_reader", DifDbfReader},
     Target{"macro_loader", MacroLoader},
     Target{"macro_interpreter", MacroInterpreter},
+    Target{"macro_edit", MacroEdit},
 };
 
 }  // namespace

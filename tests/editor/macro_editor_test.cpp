@@ -134,6 +134,11 @@ const KeyCase kKeyCases[] = {
     {"delete_block_of_everything", "1\n2", "<F7><Down><F7><F10>x<F2>", "x"},
     {"copy_without_block_refused", "1\n2", "<F8><F9><F10><F2>", "1\n2"},
     {"a_third_mark_starts_again", "1\n2\n3", "<F7><Down><F7><Down><F7><F10><F2>", "1\n2"},
+    // The block keeps to the text when lines in or around it go.
+    {"delete_the_last_line_of_a_block", "1\n2\n3", "<F7><Down><Down><F7><CtrlY><F10><F2>", ""},
+    {"delete_a_line_above_a_block", "1\n2\n3\n4", "<Down><Down><F7><Down><F7><^Home><CtrlY><F10><F2>", "2"},
+    {"a_line_joined_onto_a_block_is_in_it", "1\n2\n3", "<F7><Down><F7><End><Del><F10><F2>", ""},
+    {"join_the_line_below_a_block", "1\n2\n3", "<F7><F7><Down><End><Del><F10><F2>", "23"},
     {"block_follows_a_split_above", "1\n2\n3", "<Down><Down><F7><^Home><End><Enter><F10><F2>", "1\n\n2"},
 };
 

@@ -173,12 +173,8 @@ Refusal EditBuffer::Delete() {
   if (line.size() + text_.lines[next].size() > kEditorLineMax) return Refusal::kLineFull;
   line += text_.lines[next];
   text_.lines.erase(At(next));
-  // The joined line leaves the block's lines below it one line higher; a
-  // block of only the joined line goes.
-  if (HasBlock()) {
-    if (anchor_ >= next) --anchor_;
-    if (end_ >= next) --end_;
-  }
+  // A block end on the joined line stays with its text, on this line.
+  BlockAfterRemoval(next, 1, cursor_.line);
   Changed();
   return Refusal::kNone;
 }
@@ -188,15 +184,9 @@ void EditBuffer::DeleteLine() {
     text_.lines.front().clear();
   } else {
     text_.lines.erase(At(cursor_.line));
-    if (HasBlock()) {
-      if (BlockFirst() == cursor_.line && BlockLast() == cursor_.line) {
-        Unmark();
-      } else {
-        if (anchor_ > cursor_.line) --anchor_;
-        if (end_ > cursor_.line) --end_;
-      }
-    }
-    cursor_.line = std::min(cursor_.line, LineCount() - 1);
+    const std::size_t landing = std::min(cursor_.line, LineCount() - 1);
+    BlockAfterRemoval(cursor_.line, 1, landing);
+    cursor_.line = landing;
   }
   SetColumn(0);
   Changed();
@@ -231,6 +221,21 @@ void EditBuffer::Mark() {
   anchor_ = cursor_.line;
   end_ = cursor_.line;
   block_ = BlockState::kOpen;
+}
+
+void EditBuffer::BlockAfterRemoval(std::size_t first, std::size_t count, std::size_t landing) {
+  if (!HasBlock()) return;
+  if (BlockFirst() >= first && BlockLast() < first + count) {
+    Unmark();
+    return;
+  }
+  for (std::size_t* end : {&anchor_, &end_}) {
+    if (*end >= first + count) {
+      *end -= count;
+    } else if (*end >= first) {
+      *end = landing;
+    }
+  }
 }
 
 void EditBuffer::PlacedBlock(std::size_t first, std::size_t size) {

@@ -105,6 +105,10 @@ class EditBuffer {
   std::vector<std::string>::iterator At(std::size_t index);
   void Changed();
   void SetColumn(std::size_t column);  // also the column that Up and Down keep
+  // After `count` lines from `first` were taken out: the block's ends below
+  // them move up, an end on a removed line moves to `landing`, and a block
+  // of removed lines only goes.
+  void BlockAfterRemoval(std::size_t first, std::size_t count, std::size_t landing);
   // The lines put in at `first` become the block, the cursor on its first.
   void PlacedBlock(std::size_t first, std::size_t size);
 
