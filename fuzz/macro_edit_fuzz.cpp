@@ -93,11 +93,13 @@ void MacroEdit(Input input) {
     Require(grid.CursorColumn() >= 1 && grid.CursorColumn() <= 80, "screen cursor off the row");
     Require(grid.CursorRow() >= 2 && grid.CursorRow() <= 24, "screen cursor off the text rows");
   }
-  // What is saved reads back as the same lines.
+  // What is saved reads back and saves again as the same bytes (a file
+  // whose line ends became all carriage return and line feed reads back
+  // with them as line ends, not as characters of its lines).
+  const std::string saved = editor::WriteMacroText(buffer.Text());
   editor::MacroText again;
-  Require(editor::ReadMacroText(editor::WriteMacroText(buffer.Text()), again).fault == editor::TextFault::kNone,
-          "a saved text the editor cannot read");
-  Require(again.lines == buffer.Text().lines, "a saved text reads back as other lines");
+  Require(editor::ReadMacroText(saved, again).fault == editor::TextFault::kNone, "a saved text the editor cannot read");
+  Require(editor::WriteMacroText(again) == saved, "a saved text reads back as other bytes");
 }
 
 }  // namespace fuzz
