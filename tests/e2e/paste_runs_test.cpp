@@ -71,6 +71,8 @@ const PasteRun kPasteRuns[] = {
     {"ten_thousand_parentheses_editor_open", std::string(10000, '('), "=<Paste><Enter><Esc>", true, true},
     // at the ready state such a field is kept as a label
     {"ten_thousand_parentheses_cell", "=" + std::string(10000, '('), "<Paste>", true, true},
+    // a menu passes a paste over and goes on with the keys after it
+    {"menu_passes_over", "x\ty", "/<Paste><Esc>7<Enter>", false, true},
     // in a view other than the front one, down and right as it shows them
     {"side_view", kTable, "/tvr<Paste>", false, true},
 };

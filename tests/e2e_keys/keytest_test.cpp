@@ -124,14 +124,16 @@ TEST_F(KeyTest, StopSignalsEndTheRunAndGiveTheTerminalBack) {
     PtySession session;
     ASSERT_TRUE(session.Start(kProgram, {"--keytest"}));
     ASSERT_TRUE(session.WaitForText("Esc Esc"));
+    EXPECT_TRUE(session.BracketedPaste());
     ASSERT_TRUE(session.Signal(signal_number));
     int code = -1;
     ASSERT_TRUE(session.WaitForExit(10000, &code)) << signal_number;
     EXPECT_EQ(code, 0) << signal_number;
     // The full-screen display is gone: the terminal shows its own screen again,
-    // and reports no more mouse actions.
+    // and reports no more mouse actions and sends pastes plain again.
     EXPECT_EQ(session.ScreenText().find("Esc Esc"), std::string::npos) << session.ScreenText();
     EXPECT_EQ(session.MouseMode(), 0);
+    EXPECT_FALSE(session.BracketedPaste());
   }
 }
 
