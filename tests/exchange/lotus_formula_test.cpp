@@ -169,6 +169,8 @@ TEST(LotusFormulaRead, WhatCannotBeReadSaysWhy) {
       {"02 00 00 00 00 01 00 01 00 05 01 00 09 03", "a range used as a value"},
       {"02 00 00 00 00 01 00 01 00 21 03", "@ABS given a range"},
       {"06 61 22 62 00 03", "string constant with a double quote"},
+      {"06 61 0D 62 00 03", "string constant with a line end"},
+      {"06 0A 00 03", "string constant with a line end"},
       {"06 61 62", "damaged formula code (it ends too early)"},
       {"00 00 00 00 00 00 00 F0 7F 03", "constant that is not a number"},
       {"00 00 00 00 00 00 00 F0 47 03", "constant too large for a formula"},

@@ -229,6 +229,8 @@ bool Translator::StringConstant() {
     const char c = static_cast<char>(code_[at_++]);
     if (c == 0) break;
     if (c == '"') return Fail("string constant with a double quote");
+    // A formula's text is one line: a line end cannot stand in a string.
+    if (c == '\r' || c == '\n') return Fail("string constant with a line end");
     text += c;
   }
   text += '"';
