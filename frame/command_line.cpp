@@ -29,6 +29,8 @@ std::string_view Usage() {
          "                        standard error, with exit status 3\n"
          "  --convert IN OUT      convert a worksheet or text file, without a screen;\n"
          "  --recalc, --page N    with a recalculation first, or one page only\n"
+         "  --graph NAME          converting to .SVG, .PNG or .PDF: the graph NAME of\n"
+         "                        IN instead of its current graph\n"
          "  --keytest             show what the program reads for each key pressed\n"
          "  -h, --help            show this text\n"
          "  --version             show the version\n"
@@ -132,6 +134,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& opt
       options.recalc = true;
     } else if (argument == "--page") {
       if (!value(options.page)) return false;
+    } else if (argument == "--graph") {
+      if (!value(options.graph)) return false;
     } else if (argument == "--screen-out") {
       if (!value(options.screen_out)) return false;
     } else if (argument == "--macro") {

@@ -20,6 +20,8 @@
 //   --version, --keytest
 //   --convert IN OUT      batch conversion (frame/convert_command.h), with
 //   --recalc, --page N    a recalculation, one page only
+//   --graph NAME          with --convert to .SVG, .PNG or .PDF: that named
+//                         graph instead of the current one
 //
 // "-" as FILE names standard output (standard input for --keys-file). Any
 // other argument that starts with "--" is an error.
@@ -49,6 +51,7 @@ struct RunOptions {
   std::string convert_output;
   bool recalc = false;
   std::string page;  // --page N, as given
+  std::string graph;  // --graph NAME
   // The program's own arguments, in order: switches and file names.
   std::vector<std::string> arguments;
 };

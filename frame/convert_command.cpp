@@ -9,6 +9,9 @@
 #include "frame/modules/exchange/file_types.h"
 #include "frame/modules/exchange/worksheet_source.h"
 #include "frame/modules/file_commands.h"
+#include "frame/modules/graph/graph_commands.h"
+#include "frame/modules/graph/graph_files.h"
+#include "frame/modules/graph_settings.h"
 #include "frame/modules/program_state.h"
 #include "frame/modules/worksheet_file.h"
 #include "model/address_text.h"
@@ -85,6 +88,22 @@ int PageOption(const std::string& text) {
   return page >= 1 && page <= model::kAxisSize ? page : -1;
 }
 
+// The current graph of the worksheet, or its graph `name`, as the file
+// `output`.
+int WriteGraph(modules::ProgramState& state, const std::string& name, const std::string& output) {
+  modules::GraphBook book = modules::LoadGraphBook(state);
+  modules::GraphSettings settings = book.current;
+  if (!name.empty()) {
+    const modules::NamedGraph* named = book.Find(name);
+    if (named == nullptr) return Fail(name, ErrorText(state, graph::kNameNotFoundError));
+    settings = named->settings;
+  }
+  if (const int error = graph::WriteGraphFile(state, settings, output); error != 0) {
+    return Fail(output, ErrorText(state, error));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunConvert(const RunOptions& run) {
@@ -109,8 +128,12 @@ int RunConvert(const RunOptions& run) {
   if (in_type < 0) {
     return Fail(options.input, "the extension names no format (" + std::string(kKnownExtensions) + ")");
   }
-  if (out_type < 0) {
-    return Fail(options.output, "the extension names no format (" + std::string(kKnownExtensions) + ")");
+  // A graph is written from the worksheet read, as SVG, PNG or PDF.
+  const bool graph_out = graph::GraphFileKindOf(options.output).has_value();
+  if (!run.graph.empty() && !graph_out) return Fail(options.output, "--graph writes a .SVG, .PNG or .PDF file");
+  if (out_type < 0 && !graph_out) {
+    return Fail(options.output, "the extension names no format (" + std::string(kKnownExtensions) +
+                                    ", or .SVG .PNG .PDF for a graph)");
   }
 
   // Read.
@@ -145,6 +168,7 @@ int RunConvert(const RunOptions& run) {
                               model::View::Front);
   });
   if (options.recalc) state.recalc.RecalculateByKey();
+  if (graph_out) return WriteGraph(state, run.graph, options.output);
 
   // Write.
   model::Block block{origin, origin};

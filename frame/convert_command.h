@@ -5,7 +5,8 @@
 // page N with --page) written as OUT, which is replaced whole or not at
 // all. Exit status 0 when OUT was written (what was skipped or changed on
 // the way is listed on standard error), otherwise 1 with one message on
-// standard error and OUT as it was.
+// standard error and OUT as it was. An OUT named .SVG, .PNG or .PDF is the
+// worksheet's current graph, or its graph NAME with --graph NAME.
 #pragma once
 
 #include "frame/command_line.h"

@@ -88,7 +88,8 @@ bool AskSourceBlock(Program& program, std::string& text) {
   return StringPrompt(program, kCombineBlockPrompt, text, kFileNameLength, text);
 }
 
-// Edits a text of the search dialog in place, in the dialog's colours.
+}  // namespace
+
 bool EditDialogText(Program& program, int column, int row, int width, int max_length, std::string& text) {
   const ui::MenuColours colours = program.state.config.GetMenuColours();
   LineEditRequest request;
@@ -105,8 +106,6 @@ bool EditDialogText(Program& program, int column, int row, int width, int max_le
   text = result.text;
   return false;
 }
-
-}  // namespace
 
 bool AskFileName(Program& program, std::string_view prompt, std::string_view default_text, std::string_view mask,
                  std::string& name) {

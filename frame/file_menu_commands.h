@@ -46,6 +46,10 @@ inline constexpr std::string_view kReportFilePrompt = "Save the report as";
 inline constexpr std::string_view kNewFileNote = "New file ";
 void NameNewWorksheet(Program& program, std::string_view name);
 
+// Edits a text of a dialog box in place (the search and graph dialogs), in
+// the menu colours. True when cancelled; the text is then as it was.
+bool EditDialogText(Program& program, int column, int row, int width, int max_length, std::string& text);
+
 // Carries out a command of the file groups; kStayInMenu when a question was
 // cancelled.
 std::uint8_t RunFileCommand(Program& program, std::uint16_t code);

@@ -132,6 +132,9 @@ void FunctionKeyAction(Program& program, platform::KeyPair key) {
     if (state.entries.status) state.entries.status();
   } else if (key == macro::ExtendedKeyNamed("^F9")) {
     program.ready.enter_move = !program.ready.enter_move;
+  } else if (key == macro::ExtendedKeyNamed("F10")) {
+    // F10 does nothing else at the ready state: it shows the current graph.
+    if (state.entries.group1f) state.entries.group1f();
   }
 }
 

@@ -4,6 +4,7 @@
 #include "formula/formula_text.h"
 #include "frame/file_menu_commands.h"
 #include "frame/macro_commands.h"
+#include "frame/graph_entries.h"
 #include "frame/macro_runtime.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/menu_tree.h"
@@ -33,6 +34,7 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
   InstallFileEntries(*this);
   // The macro editor, asking through the same prompts.
   InstallMacroEditorEntry(*this);
+  InstallGraphEntries(*this);
 }
 
 void MakeWorksheetWindow(Program& program) {

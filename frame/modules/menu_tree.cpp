@@ -7,6 +7,7 @@
 
 #include "frame/modules/command_codes.h"
 #include "frame/modules/file_commands.h"
+#include "frame/modules/graph_items.h"
 #include "ui/text_utils.h"
 
 namespace modules {
@@ -22,7 +23,7 @@ enum MenuTopic : std::uint16_t {
   kTopicTierbookMenu,
   kTopicFileMenu,
   kTopicPrintLater,
-  kTopicGraphLater,
+  kTopicGraph,
   kTopicDataLater,
   kTopicQuit,
   kTopicCellFormat,
@@ -299,11 +300,72 @@ struct LaterItem {
   std::uint16_t topic;
   std::string_view note;
 };
-constexpr std::array<LaterItem, 3> kLaterItems{{
+constexpr std::array<LaterItem, 2> kLaterItems{{
     {kTopicPrintLater, "Print: the print commands come in a later version"},
-    {kTopicGraphLater, "Graph: the graph commands come in a later version"},
     {kTopicDataLater, "Data: the data commands come in a later version"},
 }};
+
+// The graph commands: group 1Fh shows the graph, 2Ah its settings dialog,
+// 66h the rest by item (frame/modules/graph/graph_commands.h).
+enum GraphTopic : std::uint16_t {
+  kTopicGraphType = kFirstGraphTopic,
+  kTopicGraphRanges,
+  kTopicGraphSettings,
+  kTopicGraphOptions,
+  kTopicGraphNames,
+  kTopicGraphView,
+  kTopicGraphWrite,
+  kTopicGraphClear,
+};
+static_assert(kTopicGraphClear <= kLastGraphTopic);
+
+Node GraphMenu() {
+  using namespace graph_items;
+  auto item = [](int graph_item) { return CommandCode(kModuleGroup66, static_cast<std::uint8_t>(graph_item)); };
+  return SubMenu(
+      "Graph", 'G', "Define, show and save graphs of the Tierbook", kTopicGraph,
+      {SubMenu("Type", 'T', "Line, bar, stacked bar, XY or pie graph", kTopicGraphType,
+               {Command("Line", 'L', "Lines through the values", item(kItemTypeFirst)),
+                Command("Bar", 'B', "A bar for each value", item(kItemTypeFirst + 1)),
+                Command("Stacked", 'S', "The ranges' bars stacked on each other", item(kItemTypeFirst + 2)),
+                Command("XY", 'X', "The values against the numbers of the X range", item(kItemTypeFirst + 3)),
+                Command("Pie", 'P', "The A range's values as slices of a pie", item(kItemTypeFirst + 4))}),
+       SubMenu("Ranges", 'R', "The X range and the ranges A to F", kTopicGraphRanges,
+               {Command("X", 'X', "Labels along the X axis (numbers for XY)", item(kItemRangeFirst)),
+                Command("A", 'A', "First range of values", item(kItemRangeFirst + 1)),
+                Command("B", 'B', "Second range of values", item(kItemRangeFirst + 2)),
+                Command("C", 'C', "Third range of values", item(kItemRangeFirst + 3)),
+                Command("D", 'D', "Fourth range of values", item(kItemRangeFirst + 4)),
+                Command("E", 'E', "Fifth range of values", item(kItemRangeFirst + 5)),
+                Command("F", 'F', "Sixth range of values", item(kItemRangeFirst + 6)),
+                Command("Reset", 'R', "Take every range away", item(kItemRangesReset))}),
+       Command("Settings", 'S', "Titles, labels, grids, axes, spacing and pie format", CommandCode(kModuleGroup2A),
+               kTopicGraphSettings),
+       SubMenu("Options", 'O', "Legends, colors, fill patterns, fonts and scale", kTopicGraphOptions,
+               {SubMenu("Legends", 'L', "The names of the ranges in the legend", kTopicGraphOptions,
+                        {Command("A", 'A', "Legend of the A range", item(kItemLegendFirst)),
+                         Command("B", 'B', "Legend of the B range", item(kItemLegendFirst + 1)),
+                         Command("C", 'C', "Legend of the C range", item(kItemLegendFirst + 2)),
+                         Command("D", 'D', "Legend of the D range", item(kItemLegendFirst + 3)),
+                         Command("E", 'E', "Legend of the E range", item(kItemLegendFirst + 4)),
+                         Command("F", 'F', "Legend of the F range", item(kItemLegendFirst + 5))}),
+                Command("Colors", 'C', "The color of each part of the graph", item(kItemColours)),
+                Command("Fill", 'F', "The fill pattern of each range and slice", item(kItemFills)),
+                Command("Fonts", 'N', "The font of each text in saved graphs", item(kItemFonts)),
+                SubMenu("Scale", 'S', "The range of the Y axis", kTopicGraphOptions,
+                        {Command("Auto", 'A', "From the values", item(kItemScaleAuto)),
+                         Command("Manual", 'M', "From a low to a high value", item(kItemScaleManual))}),
+                Command("Grid lines", 'G', "Dashed or dotted grid lines", item(kItemGridLines))}),
+       SubMenu("Names", 'N', "Named graphs kept with the Tierbook", kTopicGraphNames,
+               {Command("Create", 'C', "Keep the current graph under a name", item(kItemNameCreate)),
+                Command("Use", 'U', "Make a named graph the current one", item(kItemNameUse)),
+                Command("Delete", 'D', "Delete a named graph", item(kItemNameDelete)),
+                Command("Reset", 'R', "Delete every named graph", item(kItemNameReset))}),
+       Command("Clear", 'C', "Clear the current graph's settings", item(kItemClear), kTopicGraphClear),
+       Command("View", 'V', "Show the graph on the whole screen (F10)", CommandCode(kModuleGroup1F),
+               kTopicGraphView),
+       Command("Write", 'W', "Save the graph as an SVG, PNG or PDF file", item(kItemWrite), kTopicGraphWrite)});
+}
 
 const std::vector<Node>& Layout() {
   static const std::vector<Node> root = {
@@ -312,7 +374,7 @@ const std::vector<Node>& Layout() {
       TierbookMenu(),
       FileMenu(),
       Command("Print", 'P', "Print a block of the Tierbook (comes later)", CommandCode(kNothing), kTopicPrintLater),
-      Command("Graph", 'G', "Graphs of the Tierbook (comes later)", CommandCode(kNothing), kTopicGraphLater),
+      GraphMenu(),
       Command("Data", 'D', "Sort and query the Tierbook (comes later)", CommandCode(kNothing), kTopicDataLater),
       Command("Quit", 'Q', "Exit from Tablion Lite", CommandCode(kQuit), kTopicQuit),
   };

@@ -33,6 +33,10 @@ constexpr std::uint16_t MenuItemTopic(std::uint32_t value) { return static_cast<
 // The first help topic of the menu items' own table; topics below it are
 // the command topics that the commands themselves set.
 inline constexpr std::uint16_t kFirstMenuTopic = 100;
+// The topics of the items under Graph (the Graph item itself has one of the
+// menu's own).
+inline constexpr std::uint16_t kFirstGraphTopic = 190;
+inline constexpr std::uint16_t kLastGraphTopic = 199;
 
 // One item of the tree, as the tests and the help texts walk it.
 struct MenuTreeEntry {

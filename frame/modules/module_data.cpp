@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "frame/modules/graph_settings.h"
+
 namespace modules {
 namespace {
 
@@ -15,7 +17,7 @@ struct ModuleDataEntry {
 constexpr std::array<ModuleDataEntry, 3> kModuleDataEntries{{
     {ModuleDataId::kPrintLayout, nullptr},
     {ModuleDataId::kData, nullptr},
-    {ModuleDataId::kGraphs, nullptr},
+    {ModuleDataId::kGraphs, CheckGraphBytes},
 }};
 
 }  // namespace

@@ -47,7 +47,7 @@ const KeyRun kMenuRuns[] = {
     {"menu_align_cell", "abc<Enter>/car", kLineStyle, true, true},
     {"menu_default_label", "/tglcxyz<Enter>", "", false, true},
     {"menu_print_comes_later", "/p", "", true, false},
-    {"menu_graph_comes_later", "/g", kLineStyle, true, false},
+    {"menu_line_graph", "/g", kLineStyle, true, false},
     // Quit: an unmodified worksheet ends at once, the keys after it unread.
     {"menu_quit_unmodified", "/q1<Enter>", "", false, true},
     {"menu_quit_modified_yes", "1<Enter>/qy2<Enter>", "", false, true},

@@ -249,6 +249,45 @@ const ExpectedItem kItems[] = {
     {"File/Macro/Delete", 0x4700, 149},
     {"Print", 0x0000, 104},
     {"Graph", 0x0000, 105},
+    {"Graph/Type", 0x0000, 190},
+    {"Graph/Type/Line", 0x6610, 190},
+    {"Graph/Type/Bar", 0x6611, 190},
+    {"Graph/Type/Stacked", 0x6612, 190},
+    {"Graph/Type/XY", 0x6613, 190},
+    {"Graph/Type/Pie", 0x6614, 190},
+    {"Graph/Ranges", 0x0000, 191},
+    {"Graph/Ranges/X", 0x6620, 191},
+    {"Graph/Ranges/A", 0x6621, 191},
+    {"Graph/Ranges/B", 0x6622, 191},
+    {"Graph/Ranges/C", 0x6623, 191},
+    {"Graph/Ranges/D", 0x6624, 191},
+    {"Graph/Ranges/E", 0x6625, 191},
+    {"Graph/Ranges/F", 0x6626, 191},
+    {"Graph/Ranges/Reset", 0x6627, 191},
+    {"Graph/Settings", 0x2A00, 192},
+    {"Graph/Options", 0x0000, 193},
+    {"Graph/Options/Legends", 0x0000, 193},
+    {"Graph/Options/Legends/A", 0x6630, 193},
+    {"Graph/Options/Legends/B", 0x6631, 193},
+    {"Graph/Options/Legends/C", 0x6632, 193},
+    {"Graph/Options/Legends/D", 0x6633, 193},
+    {"Graph/Options/Legends/E", 0x6634, 193},
+    {"Graph/Options/Legends/F", 0x6635, 193},
+    {"Graph/Options/Colors", 0x6640, 193},
+    {"Graph/Options/Fill", 0x6641, 193},
+    {"Graph/Options/Fonts", 0x6642, 193},
+    {"Graph/Options/Scale", 0x0000, 193},
+    {"Graph/Options/Scale/Auto", 0x6643, 193},
+    {"Graph/Options/Scale/Manual", 0x6644, 193},
+    {"Graph/Options/Grid lines", 0x6645, 193},
+    {"Graph/Names", 0x0000, 194},
+    {"Graph/Names/Create", 0x6650, 194},
+    {"Graph/Names/Use", 0x6651, 194},
+    {"Graph/Names/Delete", 0x6652, 194},
+    {"Graph/Names/Reset", 0x6653, 194},
+    {"Graph/Clear", 0x6654, 197},
+    {"Graph/View", 0x1F00, 195},
+    {"Graph/Write", 0x6604, 196},
     {"Data", 0x0000, 106},
     {"Quit", 0x0100, 107},
 };
@@ -285,9 +324,10 @@ TEST(MenuTreeLayout, PickLettersAreUniqueInEachMenuAndTopicsAreAllUsed) {
     EXPECT_TRUE(picks[Joined(parent)].insert(letter).second) << Joined(entry.path);
     const std::uint16_t topic = MenuItemTopic(entry.value);
     EXPECT_NE(topic, 0) << Joined(entry.path);
-    if (topic >= kFirstMenuTopic) own_topics.insert(topic);
+    if (topic >= kFirstMenuTopic && (topic < kFirstGraphTopic || topic > kLastGraphTopic)) own_topics.insert(topic);
   }
-  // The menu topics are numbered without gaps from the first one.
+  // The menu topics are numbered without gaps from the first one (the
+  // graph commands' topics have a range of their own).
   ASSERT_FALSE(own_topics.empty());
   EXPECT_EQ(*own_topics.begin(), kFirstMenuTopic);
   EXPECT_EQ(*own_topics.rbegin(), kFirstMenuTopic + own_topics.size() - 1);
@@ -302,7 +342,7 @@ TEST(MenuTreeLayout, OnlyTheRootItemsWithoutCommandsHaveANote) {
     EXPECT_FALSE(entry.opens_sub_menu);
     EXPECT_NE(ComingLaterNote(entry.value).find(entry.path.front()), std::string_view::npos);
   }
-  EXPECT_EQ(notes, 3);  // Print, Graph, Data
+  EXPECT_EQ(notes, 2);  // Print, Data
 }
 
 class BuiltMenuTree : public testing::TestWithParam<setup::MenuStyle> {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formula/extract_chunks.h"
+#include "frame/modules/graph_settings.h"
 #include "model/cell_record.h"
 #include "platform/file_services.h"
 #include "tests/modules/worksheet_file_cells.h"
@@ -73,7 +74,7 @@ class FilledWorksheet : public testing::Test {
     extras.search.ignore_case = true;
     extras.search.by_column = true;
     extras.module_data[ModuleDataId::kData] = {1, 2, 3};
-    extras.module_data[ModuleDataId::kGraphs] = {};
+    extras.module_data[ModuleDataId::kGraphs] = EncodeGraphBook(GraphBook{});
     ws.settings.protection = true;  // last, so the stores above pass
   }
   void TearDown() override { platform::SetWriteFaultHook({}); }

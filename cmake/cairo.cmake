@@ -1,0 +1,6 @@
+# cairo draws graphs (PNG and PDF) and printed pages: Debian's libcairo2-dev,
+# found through pkg-config. Included by every folder that links it; the
+# target is made once, for the whole tree.
+if(NOT TARGET PkgConfig::CAIRO)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
+endif()

@@ -1,0 +1,281 @@
+#include "frame/modules/graph/graph_commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+#include "frame/modules/graph/graph_data.h"
+#include "frame/modules/graph/graph_files.h"
+#include "frame/modules/graph/graph_view.h"
+#include "frame/modules/graph/graph_words.h"
+#include "frame/modules/graph_settings.h"
+#include "platform/file_services.h"
+#include "ui/path_utils.h"
+#include "ui/text_utils.h"
+
+namespace graph {
+namespace {
+
+using namespace modules::graph_items;
+
+constexpr std::size_t kListWordWidth = 15;
+constexpr int kNumberLength = 20;
+constexpr int kFileNameLength = 64;
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = ui::UpperChar(c);
+  return upper;
+}
+
+// "word           value" for a list of settings with their values.
+std::string ListEntry(std::string_view word, std::string_view value) {
+  std::string entry(word);
+  entry.resize(std::max(kListWordWidth, entry.size() + 1), ' ');
+  return entry + std::string(value);
+}
+
+template <std::size_t N>
+std::vector<std::string> Words(const std::array<std::string_view, N>& words) {
+  return std::vector<std::string>(words.begin(), words.end());
+}
+
+bool ReadNumber(std::string_view text, double& value) {
+  const ui::ShortString trimmed_text = ui::Trim(text);
+  const std::string_view trimmed = trimmed_text.view();
+  if (trimmed.empty()) return false;
+  const char* first = trimmed.data() + (trimmed.front() == '+' ? 1 : 0);
+  const auto [end, error] = std::from_chars(first, trimmed.data() + trimmed.size(), value);
+  return error == std::errc() && end == trimmed.data() + trimmed.size() && std::isfinite(value);
+}
+
+class Commands {
+ public:
+  Commands(modules::ProgramState& state, const GraphHooks& hooks)
+      : state_(state), hooks_(hooks), book_(modules::LoadGraphBook(state)), before_(modules::EncodeGraphBook(book_)) {}
+  // Keeps the book with the worksheet when a command changed it.
+  ~Commands() {
+    if (modules::EncodeGraphBook(book_) != before_) modules::StoreGraphBook(state_, book_);
+  }
+  Commands(const Commands&) = delete;
+  Commands& operator=(const Commands&) = delete;
+
+  void Run(int item);
+
+ private:
+  modules::GraphSettings& Current() { return book_.current; }
+  void PointRange(int range);
+  void Legend(int series);
+  void Colours();
+  void Fills();
+  void Fonts();
+  void ManualScale();
+  void GridLines();
+  void CreateName();
+  // A named graph asked for by name, or picked from the list when the answer
+  // is empty; nullptr when cancelled or not found (reported).
+  modules::NamedGraph* AskName(std::string_view prompt);
+  void Write();
+  bool Pick(const std::vector<std::string>& entries, std::string_view title, int& choice) {
+    return !hooks_.pick || hooks_.pick(entries, title, choice);
+  }
+
+  modules::ProgramState& state_;
+  const GraphHooks& hooks_;
+  modules::GraphBook book_;
+  std::vector<std::uint8_t> before_;
+};
+
+void Commands::PointRange(int range) {
+  if (!hooks_.point_block) return;
+  const std::size_t r = static_cast<std::size_t>(range);
+  model::Block block = Current().defined[r] ? Current().ranges[r] : model::Block{state_.CurrentCell(), state_.CurrentCell()};
+  if (hooks_.point_block(kRangePrompts[r], block)) return;
+  model::Normalise(block);
+  Current().ranges[r] = block;
+  Current().defined[r] = true;
+}
+
+void Commands::Legend(int series) {
+  if (!hooks_.ask_text) return;
+  std::string& legend = Current().legends[static_cast<std::size_t>(series)];
+  const std::string prompt = std::string(kLegendPrompt) + std::string(kFillPartWords[static_cast<std::size_t>(series)]);
+  std::string text;
+  if (hooks_.ask_text(prompt, legend, static_cast<int>(modules::kLegendMax), text)) return;
+  legend = text.substr(0, modules::kLegendMax);
+}
+
+void Commands::Colours() {
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < kColourPartWords.size(); ++i)
+    parts.push_back(ListEntry(kColourPartWords[i], kColourNames[Current().style.colours[i] & 0x0F]));
+  int part = 0, colour = 0;
+  if (Pick(parts, kColoursTitle, part)) return;
+  if (Pick(Words(kColourNames), kColourPartWords[static_cast<std::size_t>(part - 1)], colour)) return;
+  Current().style.colours[static_cast<std::size_t>(part - 1)] = static_cast<std::uint8_t>(colour - 1);
+}
+
+void Commands::Fills() {
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < kFillPartWords.size(); ++i)
+    parts.push_back(ListEntry(kFillPartWords[i], kFillPatternWords[static_cast<std::size_t>(Current().style.fills[i])]));
+  int part = 0, pattern = 0;
+  if (Pick(parts, kFillsTitle, part)) return;
+  if (Pick(Words(kFillPatternWords), kFillPartWords[static_cast<std::size_t>(part - 1)], pattern)) return;
+  Current().style.fills[static_cast<std::size_t>(part - 1)] = static_cast<chart::FillPattern>(pattern - 1);
+}
+
+void Commands::Fonts() {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < kFontTextWords.size(); ++i)
+    texts.push_back(ListEntry(kFontTextWords[i], kFontNames[Current().style.fonts[i] % chart::kFontCount]));
+  int text = 0, font = 0;
+  if (Pick(texts, kFontsTitle, text)) return;
+  if (Pick(Words(kFontNames), kFontTextWords[static_cast<std::size_t>(text - 1)], font)) return;
+  Current().style.fonts[static_cast<std::size_t>(text - 1)] = static_cast<std::uint8_t>(font - 1);
+}
+
+void Commands::GridLines() {
+  int pattern = 0;
+  if (Pick(Words(kLinePatternWords), kGridLinesTitle, pattern)) return;
+  Current().style.grid_pattern = static_cast<chart::LinePattern>(pattern - 1);
+}
+
+// Both ends asked in turn; the scale changes only when both are numbers and
+// the low end is below the high one.
+void Commands::ManualScale() {
+  if (!hooks_.ask_text) return;
+  chart::GraphStyle& style = Current().style;
+  auto text_of = [](double value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+  };
+  std::string low_text, high_text;
+  if (hooks_.ask_text(kLowPrompt, style.manual_scale ? text_of(style.y_low) : "", kNumberLength, low_text)) return;
+  if (hooks_.ask_text(kHighPrompt, style.manual_scale ? text_of(style.y_high) : "", kNumberLength, high_text))
+    return;
+  double low = 0, high = 0;
+  if (!ReadNumber(low_text, low) || !ReadNumber(high_text, high) || !(low < high)) {
+    state_.ReportError(kBadScaleError);
+    return;
+  }
+  style.manual_scale = true;
+  style.y_low = low;
+  style.y_high = high;
+}
+
+void Commands::CreateName() {
+  if (!hooks_.ask_text) return;
+  std::string name;
+  if (hooks_.ask_text(kNamePrompt, "", static_cast<int>(modules::kGraphNameMax), name)) return;
+  name = Upper(ui::Trim(name).view());
+  if (!modules::IsGraphName(name)) {
+    state_.ReportError(kNameInvalidError);
+    return;
+  }
+  if (modules::NamedGraph* existing = book_.Find(name)) {
+    existing->settings = Current();
+    return;
+  }
+  if (book_.named.size() >= modules::kMaxNamedGraphs) {
+    state_.ReportError(kTooManyGraphsError);
+    return;
+  }
+  book_.named.push_back({name, Current()});
+}
+
+modules::NamedGraph* Commands::AskName(std::string_view prompt) {
+  if (!hooks_.ask_text) return nullptr;
+  std::string name;
+  if (hooks_.ask_text(prompt, "", static_cast<int>(modules::kGraphNameMax), name)) return nullptr;
+  name = std::string(ui::Trim(name).view());
+  if (name.empty() && !book_.named.empty()) {
+    std::vector<std::string> names;
+    for (const modules::NamedGraph& graph : book_.named) names.push_back(graph.name);
+    int choice = 0;
+    if (Pick(names, kNamesTitle, choice)) return nullptr;
+    return &book_.named[static_cast<std::size_t>(choice - 1)];
+  }
+  modules::NamedGraph* graph = book_.Find(name);
+  if (graph == nullptr) state_.ReportError(kNameNotFoundError);
+  return graph;
+}
+
+void Commands::Write() {
+  if (!hooks_.ask_file_name) return;
+  std::string name;
+  if (hooks_.ask_file_name(kFilePrompt, "", name)) return;
+  const std::string file = GraphFileName(ui::ExpandHome(name));
+  if (!GraphFileKindOf(file)) {
+    state_.ReportError(kNotGraphFileError);
+    return;
+  }
+  if (platform::FindExisting(file) && hooks_.may_replace && !hooks_.may_replace(file)) return;
+  if (const int error = WriteGraphFile(state_, Current(), file); error != 0) {
+    state_.ReportError(error);
+    return;
+  }
+  state_.status_note = std::string(kWrittenNote) + file;
+}
+
+void Commands::Run(int item) {
+  if (item >= kItemTypeFirst && item < kItemTypeFirst + chart::kGraphTypeCount) {
+    Current().type = static_cast<chart::GraphType>(item - kItemTypeFirst);
+  } else if (item >= kItemRangeFirst && item < kItemRangeFirst + modules::kGraphRangeCount) {
+    PointRange(item - kItemRangeFirst);
+  } else if (item >= kItemLegendFirst && item < kItemLegendFirst + chart::kSeriesCount) {
+    Legend(item - kItemLegendFirst);
+  } else {
+    switch (item) {
+      case kItemWrite: return Write();
+      case kItemRangesReset: Current().defined = {}; return;
+      case kItemColours: return Colours();
+      case kItemFills: return Fills();
+      case kItemFonts: return Fonts();
+      case kItemScaleAuto: Current().style.manual_scale = false; return;
+      case kItemScaleManual: return ManualScale();
+      case kItemGridLines: return GridLines();
+      case kItemNameCreate: return CreateName();
+      case kItemNameUse:
+        if (modules::NamedGraph* graph = AskName(kUsePrompt)) Current() = graph->settings;
+        return;
+      case kItemNameDelete:
+        if (modules::NamedGraph* graph = AskName(kDeletePrompt)) {
+          book_.named.erase(book_.named.begin() + (graph - book_.named.data()));
+        }
+        return;
+      case kItemNameReset:
+        if (!book_.named.empty() && hooks_.ask_no_yes && hooks_.ask_no_yes(kResetQuestion)) book_.named.clear();
+        return;
+      case kItemClear:
+        if (hooks_.ask_no_yes && hooks_.ask_no_yes(kClearQuestion)) Current() = modules::GraphSettings{};
+        return;
+      default: return;
+    }
+  }
+}
+
+void ShowCurrentGraph(modules::ProgramState& state) {
+  if (const int error = ViewGraph(state, modules::LoadGraphBook(state).current); error != 0) state.ReportError(error);
+}
+
+}  // namespace
+
+void GraphCommand(modules::ProgramState& state, const GraphHooks& hooks, int item) { Commands(state, hooks).Run(item); }
+
+void InstallGraphEntries(modules::ProgramState& state, GraphHooks hooks) {
+  auto shared = std::make_shared<GraphHooks>(std::move(hooks));
+  state.entries.group1f = [&state] { ShowCurrentGraph(state); };
+  state.entries.group66 = [&state, shared](int item) { GraphCommand(state, *shared, item); };
+  state.entries.group2a_dialog = [&state, shared] {
+    modules::GraphBook book = modules::LoadGraphBook(state);
+    const std::vector<std::uint8_t> before = modules::EncodeGraphBook(book);
+    const bool view = GraphDialog(state, shared->dialog, book.current);
+    if (modules::EncodeGraphBook(book) != before) modules::StoreGraphBook(state, book);
+    return view;
+  };
+  state.entries.group2a_action = [&state] { ShowCurrentGraph(state); };
+}
+
+}  // namespace graph

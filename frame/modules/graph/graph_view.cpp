@@ -1,0 +1,42 @@
+#include "frame/modules/graph/graph_view.h"
+
+#include "chart/cell_render.h"
+#include "chart/layout.h"
+#include "frame/modules/graph/graph_data.h"
+
+namespace graph {
+
+int ViewGraph(modules::ProgramState& state, const modules::GraphSettings& settings) {
+  platform::ScreenGrid& screen = state.console.Grid();
+  const int columns = screen.Columns();
+  const int rows = screen.Lines();
+  chart::Drawing drawing;
+  const chart::GraphError error = chart::LayOutGraph(CollectGraphInput(state, settings),
+                                                     chart::CellCanvas(columns, rows), GraphNumberText(state), drawing);
+  if (error != chart::GraphError::kNone) return GraphErrorNumber(error);
+  chart::CellPicture picture;
+  chart::DrawCells(drawing, columns, rows, picture);
+
+  const std::vector<platform::Cell> saved = screen.Cells();
+  const platform::CursorShape saved_shape = screen.Shape();
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const std::size_t i = static_cast<std::size_t>(row * columns + column);
+      screen.Put(column + 1, row + 1, picture.characters[i], picture.attributes[i]);
+    }
+  }
+  screen.SetCursorShape(platform::CursorShape::Hidden);
+  state.console.Present();
+  platform::KeyPair key;
+  // Keys that ran out for good leave the graph on the screen.
+  if (!state.read_key || !state.read_key(key)) return 0;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      const platform::Cell& cell = saved[static_cast<std::size_t>(row * columns + column)];
+      screen.Put(column + 1, row + 1, cell.character, cell.attribute);
+    }
+  screen.SetCursorShape(saved_shape);
+  return 0;
+}
+
+}  // namespace graph

@@ -1,0 +1,16 @@
+// Viewing a graph: drawn over the whole screen in text cells, in the
+// graph's colours, until any key is pressed; the screen is then put back as
+// it was. A terminal that is resized meanwhile shows the graph again (the
+// screen's back end repaints what the screen holds).
+#pragma once
+
+#include "frame/modules/graph_settings.h"
+#include "frame/modules/program_state.h"
+
+namespace graph {
+
+// Returns 0, or the error number of a graph that cannot be drawn (nothing
+// is shown then; the caller reports it).
+int ViewGraph(modules::ProgramState& state, const modules::GraphSettings& settings);
+
+}  // namespace graph
