@@ -23,6 +23,7 @@ void DifDbfReader(Input input);
 void MacroLoader(Input input);
 void MacroInterpreter(Input input);
 void MacroEdit(Input input);
+void GraphBook(Input input);
 
 namespace {
 
@@ -43,6 +44,7 @@ constexpr std::array kTargets = {
     Target{"macro_loader", MacroLoader},
     Target{"macro_interpreter", MacroInterpreter},
     Target{"macro_edit", MacroEdit},
+    Target{"graph_book", GraphBook},
 };
 
 }  // namespace
