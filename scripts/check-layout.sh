@@ -7,6 +7,8 @@
 #  - ncurses is used in platform/ only.
 #  - The setup program (setup/) is built from setup/, ui/, platform/ and the
 #    key names of macro/ only: nothing of the spreadsheet.
+#  - The graph drawing (chart/) uses chart/ and platform/ only: it knows
+#    nothing of the worksheet or the frame.
 set -uo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root" || exit 2
@@ -36,5 +38,8 @@ found="$(includes '<(n?curses(w)?/|n?curses\.h|term\.h|panel\.h|menu\.h|form\.h)
 
 found="$(includes '"' | grep -E '^setup/' | grep -vE ':[[:space:]]*#[[:space:]]*include[[:space:]]*"(setup|ui|platform)/|"macro/key_names\.h"')"
 [ -z "$found" ] || report "the setup program includes what it must not" <<<"$found"
+
+found="$(includes '"' | grep -E '^chart/' | grep -vE ':[[:space:]]*#[[:space:]]*include[[:space:]]*"(chart|platform)/')"
+[ -z "$found" ] || report "the graph drawing includes what it must not" <<<"$found"
 
 exit $status
