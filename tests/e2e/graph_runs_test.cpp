@@ -43,6 +43,9 @@ const GraphRun kGraphs[] = {
     {"graph_xy", POINTS "/gtx<Esc>rxA1..A5<Enter>aB1..B5<Enter><Esc>sL<Left><Left><Esc>" READY},
     {"graph_pie", REGIONS "5<Up><Up>/gtp<Esc>rxA1..A4<Enter>aB1..B4<Enter><Esc>sTShares<Enter>PP<Esc>" READY},
     {"graph_error_cell", REGIONS "<Up><Up><Left>=1/0<Enter>/gtb<Esc>" RANGES READY},
+    // Blue as the main color, the A range hatched, the title in Roman2, the
+    // Y axis from -50 to 200.
+    {"graph_options", REGIONS "/gtb<Esc>" RANGES "ocHBfACnACsm-50<Enter>200<Enter><Esc><Esc>sTStyled<Enter><Esc>" READY},
 };
 
 class GraphView : public ::testing::TestWithParam<GraphRun> {

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "frame/modules/graph/graph_data.h"
 #include "frame/modules/graph/graph_files.h"
@@ -66,6 +68,9 @@ class Commands {
   modules::GraphSettings& Current() { return book_.current; }
   void PointRange(int range);
   void Legend(int series);
+  bool PickPartValue(std::span<const std::string_view> parts, std::span<const std::string_view> values,
+                     const std::function<std::size_t(std::size_t)>& current, std::string_view title, std::size_t& part,
+                     std::size_t& value);
   void Colours();
   void Fills();
   void Fonts();
@@ -105,34 +110,47 @@ void Commands::Legend(int series) {
   legend = text.substr(0, modules::kLegendMax);
 }
 
+// A part from `parts`, each shown with the word of its value, then the
+// part's new value from `values`. False when either list was cancelled;
+// `part` and `value` are 0-based.
+bool Commands::PickPartValue(std::span<const std::string_view> parts, std::span<const std::string_view> values,
+                             const std::function<std::size_t(std::size_t)>& current, std::string_view title,
+                             std::size_t& part, std::size_t& value) {
+  std::vector<std::string> entries;
+  for (std::size_t i = 0; i < parts.size(); ++i) entries.push_back(ListEntry(parts[i], values[current(i) % values.size()]));
+  int part_choice = 0, value_choice = 0;
+  if (Pick(entries, title, part_choice)) return false;
+  part = static_cast<std::size_t>(part_choice - 1);
+  if (Pick(std::vector<std::string>(values.begin(), values.end()), parts[part], value_choice)) return false;
+  value = static_cast<std::size_t>(value_choice - 1);
+  return true;
+}
+
 void Commands::Colours() {
-  std::vector<std::string> parts;
-  for (std::size_t i = 0; i < kColourPartWords.size(); ++i)
-    parts.push_back(ListEntry(kColourPartWords[i], kColourNames[Current().style.colours[i] & 0x0F]));
-  int part = 0, colour = 0;
-  if (Pick(parts, kColoursTitle, part)) return;
-  if (Pick(Words(kColourNames), kColourPartWords[static_cast<std::size_t>(part - 1)], colour)) return;
-  Current().style.colours[static_cast<std::size_t>(part - 1)] = static_cast<std::uint8_t>(colour - 1);
+  std::array<std::uint8_t, chart::kColourPartCount>& colours = Current().style.colours;
+  std::size_t part = 0, colour = 0;
+  if (PickPartValue(kColourPartWords, kColourNames, [&](std::size_t i) { return std::size_t{colours[i]}; },
+                    kColoursTitle, part, colour)) {
+    colours[part] = static_cast<std::uint8_t>(colour);
+  }
 }
 
 void Commands::Fills() {
-  std::vector<std::string> parts;
-  for (std::size_t i = 0; i < kFillPartWords.size(); ++i)
-    parts.push_back(ListEntry(kFillPartWords[i], kFillPatternWords[static_cast<std::size_t>(Current().style.fills[i])]));
-  int part = 0, pattern = 0;
-  if (Pick(parts, kFillsTitle, part)) return;
-  if (Pick(Words(kFillPatternWords), kFillPartWords[static_cast<std::size_t>(part - 1)], pattern)) return;
-  Current().style.fills[static_cast<std::size_t>(part - 1)] = static_cast<chart::FillPattern>(pattern - 1);
+  std::array<chart::FillPattern, chart::kFillPartCount>& fills = Current().style.fills;
+  std::size_t part = 0, pattern = 0;
+  if (PickPartValue(kFillPartWords, kFillPatternWords, [&](std::size_t i) { return static_cast<std::size_t>(fills[i]); },
+                    kFillsTitle, part, pattern)) {
+    fills[part] = static_cast<chart::FillPattern>(pattern);
+  }
 }
 
 void Commands::Fonts() {
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < kFontTextWords.size(); ++i)
-    texts.push_back(ListEntry(kFontTextWords[i], kFontNames[Current().style.fonts[i] % chart::kFontCount]));
-  int text = 0, font = 0;
-  if (Pick(texts, kFontsTitle, text)) return;
-  if (Pick(Words(kFontNames), kFontTextWords[static_cast<std::size_t>(text - 1)], font)) return;
-  Current().style.fonts[static_cast<std::size_t>(text - 1)] = static_cast<std::uint8_t>(font - 1);
+  std::array<std::uint8_t, chart::kTextRoleCount>& fonts = Current().style.fonts;
+  std::size_t text = 0, font = 0;
+  if (PickPartValue(kFontTextWords, kFontNames, [&](std::size_t i) { return std::size_t{fonts[i]}; }, kFontsTitle,
+                    text, font)) {
+    fonts[text] = static_cast<std::uint8_t>(font);
+  }
 }
 
 void Commands::GridLines() {
