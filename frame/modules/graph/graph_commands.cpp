@@ -12,6 +12,7 @@
 #include "frame/modules/graph/graph_words.h"
 #include "frame/modules/graph_settings.h"
 #include "platform/file_services.h"
+#include "real/real.h"
 #include "ui/path_utils.h"
 #include "ui/text_utils.h"
 
@@ -178,9 +179,10 @@ void Commands::ManualScale() {
     state_.ReportError(kBadScaleError);
     return;
   }
+  // As the worksheet file keeps them: 48-bit reals.
   style.manual_scale = true;
-  style.y_low = low;
-  style.y_high = high;
+  style.y_low = real::Real::FromDouble(low).ToDouble();
+  style.y_high = real::Real::FromDouble(high).ToDouble();
 }
 
 void Commands::CreateName() {
