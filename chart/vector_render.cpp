@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <memory>
@@ -157,10 +158,17 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace
+// cairo keeps the faces it found through fontconfig, and fontconfig its
+// configuration, for the life of the process. Once a drawing is done and
+// every cairo object of it destroyed, both are let go, so that a program
+// that saves a graph now and then holds no font data in between (and the
+// leak checker of the sanitizer build sees nothing left behind).
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
 
-bool RenderPng(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
+bool DrawPng(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
   const int width = static_cast<int>(std::ceil(drawing.canvas.width));
   const int height = static_cast<int>(std::ceil(drawing.canvas.height));
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
@@ -169,13 +177,28 @@ bool RenderPng(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
   return cairo_surface_write_to_png_stream(surface.get(), Append, &bytes) == CAIRO_STATUS_SUCCESS;
 }
 
-bool RenderPdf(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
+bool DrawPdf(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
   Surface surface(cairo_pdf_surface_create_for_stream(Append, &bytes, drawing.canvas.width, drawing.canvas.height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   if (!Paint(surface.get(), drawing)) return false;
   cairo_surface_finish(surface.get());
   return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && !bytes.empty();
+}
+
+}  // namespace
+
+bool RenderPng(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  const bool drawn = DrawPng(drawing, bytes);
+  ReleaseFontCaches();
+  return drawn;
+}
+
+bool RenderPdf(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  const bool drawn = DrawPdf(drawing, bytes);
+  ReleaseFontCaches();
+  return drawn;
 }
 
 }  // namespace chart
