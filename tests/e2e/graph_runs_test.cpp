@@ -84,6 +84,8 @@ const KeyRun kGraphScreens[] = {
     // A key ends the view: the menu is back as it was.
     {"graph_view_any_key_returns", REGIONS "/gtb<Esc>" RANGES "vx", "", true, false},
     {"graph_colours_list", "/goc", "", true, false},
+    // The long screen: the graph takes all 50 lines.
+    {"graph_bar_50_lines", REGIONS "/gtb<Esc>" RANGES "v", "--lines 50", true, false},
     {"graph_manual_scale_refused", REGIONS "/gosm50<Enter>10<Enter>", "", true, false},
     // Named graphs: a line kept as LINES, the current graph cleared, LINES
     // used again and shown.

@@ -5,14 +5,31 @@
 #include "frame/modules/graph/graph_data.h"
 
 namespace graph {
+namespace {
+
+// In black and white every part is light grey on black (the titles white),
+// and the slices of a pie take the fill patterns in turn so that they stay
+// apart without their colours.
+void MakeMonochrome(chart::GraphStyle& style) {
+  style.colours.fill(7);
+  style.colours[chart::kTitleColour] = style.colours[chart::kSubtitleColour] = 15;
+  style.colours[chart::kMainColour] = 0;
+  for (std::size_t k = 0; k < chart::kSliceCount; ++k) {
+    style.fills[chart::kSeriesCount + k] = static_cast<chart::FillPattern>(k % chart::kFillPatternCount);
+  }
+}
+
+}  // namespace
 
 int ViewGraph(modules::ProgramState& state, const modules::GraphSettings& settings) {
   platform::ScreenGrid& screen = state.console.Grid();
   const int columns = screen.Columns();
   const int rows = screen.Lines();
+  chart::GraphInput input = CollectGraphInput(state, settings);
+  if (state.monochrome) MakeMonochrome(input.style);
   chart::Drawing drawing;
-  const chart::GraphError error = chart::LayOutGraph(CollectGraphInput(state, settings),
-                                                     chart::CellCanvas(columns, rows), GraphNumberText(state), drawing);
+  const chart::GraphError error =
+      chart::LayOutGraph(input, chart::CellCanvas(columns, rows), GraphNumberText(state), drawing);
   if (error != chart::GraphError::kNone) return GraphErrorNumber(error);
   chart::CellPicture picture;
   chart::DrawCells(drawing, columns, rows, picture);

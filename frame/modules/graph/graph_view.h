@@ -1,5 +1,6 @@
 // Viewing a graph: drawn over the whole screen in text cells, in the
-// graph's colours, until any key is pressed; the screen is then put back as
+// graph's colours (in black and white when the configuration asks for it,
+// the pie slices told apart by their fill patterns), until any key is pressed; the screen is then put back as
 // it was. A terminal that is resized meanwhile shows the graph again (the
 // screen's back end repaints what the screen holds).
 #pragma once
