@@ -58,7 +58,6 @@ inline constexpr std::string_view kNamesTitle = "Graphs";
 
 inline constexpr int kNameNotFoundError = 124;
 inline constexpr int kNameInvalidError = 125;
-inline constexpr int kNotNumberError = 123;  // a scale end that is not a number: as a bad scale
 inline constexpr int kTooManyGraphsError = 128;
 
 // Carries out item `item` of group 66h.
