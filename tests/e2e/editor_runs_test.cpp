@@ -28,6 +28,7 @@ struct EditorRun {
   const char* keys;
   const char* file;   // the file compared afterwards
   const char* saved;  // its expected text
+  const char* lines = "25";  // the screen's length
 };
 
 const EditorRun kEditorRuns[] = {
@@ -47,6 +48,11 @@ const EditorRun kEditorRuns[] = {
     {"new_file", "/FMEnew<Enter>#EXIT<F2>", "new.TBM", "#EXIT"},
     // Blocks: lines 2 to 4 marked and copied above the last line.
     {"block_copy", "/FMEdemo<Enter><Down><F7><Down><Down><F7><^End><F8>", "DEMO.TBM", kDemo},
+    // The long screen: the text fills its rows, the bars its first and last.
+    {"fifty_lines", "/FMEdemo<Enter><Down><Down><F7>", "DEMO.TBM", kDemo, "50"},
+    // F1 shows the editor's help page; Esc returns to the text.
+    {"help", "/FMEdemo<Enter><F1>", "DEMO.TBM", kDemo},
+    {"help_back", "/FMEdemo<Enter><F1><Esc><Down>", "DEMO.TBM", kDemo},
 };
 
 class EditorRunTest : public ::testing::TestWithParam<EditorRun> {
@@ -58,7 +64,8 @@ class EditorRunTest : public ::testing::TestWithParam<EditorRun> {
 TEST_P(EditorRunTest, ShowsAndSavesWhatTheKeysDid) {
   const EditorRun& run = GetParam();
   std::ofstream(folder_ / "DEMO.TBM", std::ios::binary) << kDemo;
-  ASSERT_EQ(e2e::RunProgram(folder_, {"--headless", "--keys", run.keys, "--screen-out", "screen.txt"}), 0);
+  ASSERT_EQ(
+      e2e::RunProgram(folder_, {"--headless", "--lines", run.lines, "--keys", run.keys, "--screen-out", "screen.txt"}), 0);
   e2e::CompareWithGolden(folder_ / "screen.txt", std::string("editor_") + run.name + ".screen");
   EXPECT_EQ(e2e::ReadFile(folder_ / run.file), run.saved);
 }
