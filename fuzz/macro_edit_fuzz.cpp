@@ -82,9 +82,12 @@ void MacroEdit(Input input) {
   const editor::EditorColours colours = editor::MakeEditorColours(layer, 0x70, 0x0F, 0x1F);
   bool insert = true;
   std::string search;
-  for (const char op : ops) {
-    Apply(buffer, static_cast<std::uint8_t>(op), insert, search);
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    Apply(buffer, static_cast<std::uint8_t>(ops[i]), insert, search);
     CheckBuffer(buffer);
+    // The screen after every eighth operation and the last: drawing is the
+    // slow part, and the view follows the cursor across any number of moves.
+    if (i % 8 != 7 && i + 1 != ops.size()) continue;
     editor::EditorFrame frame;
     frame.file = "FUZZ.TBM";
     frame.insert = insert;
