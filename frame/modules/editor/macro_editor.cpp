@@ -73,6 +73,13 @@ Opened OpenFile(modules::ProgramState& state, const std::string& path, MacroText
   return Opened::kRefused;
 }
 
+// The text written whole in place of the file at `path`.
+platform::IoResult WriteText(const std::string& path, const MacroText& text) {
+  const std::string bytes = WriteMacroText(text);
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  return platform::WriteFileReplacing(path, data);
+}
+
 std::string_view RefusalNote(Refusal refusal) {
   switch (refusal) {
     case Refusal::kLineFull: return kLineFullNote;
@@ -234,10 +241,7 @@ void MacroEditor::AskLine() {
 }
 
 void MacroEditor::KeepChanges() {
-  if (!buffer_.Modified()) return;
-  const std::string bytes = WriteMacroText(buffer_.Text());
-  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  platform::WriteFileReplacing(path_ + std::string(kKeptExtension), data);
+  if (buffer_.Modified()) WriteText(path_ + std::string(kKeptExtension), buffer_.Text());
 }
 
 // The file as the macro loader will read it: a block it cannot pair is
@@ -259,9 +263,7 @@ void MacroEditor::SavedNote() {
 }
 
 bool MacroEditor::Save() {
-  const std::string bytes = WriteMacroText(buffer_.Text());
-  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  const platform::IoResult result = platform::WriteFileReplacing(path_, data);
+  const platform::IoResult result = WriteText(path_, buffer_.Text());
   if (result != platform::kIoOk) {
     // The error box, then the editor again with the text as it was typed.
     state_.ReportError(display::ErrorNumberForIoResult(result));
