@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/golden_run.h"
@@ -95,6 +96,28 @@ const KeyRun kGraphScreens[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Graph, HeadlessRun, ::testing::ValuesIn(kGraphScreens), RunName);
+
+// Saving over a file that exists asks "File exists": Cancel (and Esc) keeps
+// the file, Replace writes the graph over it.
+TEST(GraphWrite, AnExistingFileIsReplacedOnlyAfterReplace) {
+  struct Case {
+    const char* answer;
+    bool replaced;
+  };
+  for (const Case& c : {Case{"c", false}, Case{"<Esc>", false}, Case{"r", true}}) {
+    const ScratchFolder scratch("e2e_graph_write_exists");
+    const fs::path file = scratch.Path() / "old.svg";
+    std::ofstream(file) << "kept";
+    const std::string keys = REGIONS "/gtb<Esc>" RANGES "wold.svg<Enter>" + std::string(c.answer);
+    ASSERT_EQ(RunProgram(scratch.Path(), {"--headless", "--keys", keys, "--screen-out", "screen.txt"}), 0);
+    EXPECT_EQ(ReadFile(file) == "kept", !c.replaced) << c.answer;
+    if (c.replaced) {
+      EXPECT_NE(ReadFile(file).find("<svg"), std::string::npos);
+    } else {
+      EXPECT_EQ(ReadFile(scratch.Path() / "screen.txt").find("Graph saved"), std::string::npos) << c.answer;
+    }
+  }
+}
 
 // A worksheet saved with two named graphs, converted from the shell.
 class GraphConvert : public ::testing::Test {
