@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <string_view>
 
 #include "model/cell_types.h"
 
@@ -34,8 +34,9 @@ class ExtractFile {
 
 class ExtractWriter {
  public:
-  // `password` empty: no scrambling.
-  ExtractWriter(ExtractFile& file, std::string password) : file_(file), password_(std::move(password)) {}
+  // `password` empty: no scrambling. The password stays the caller's (who
+  // wipes it) and must outlive the writer.
+  ExtractWriter(ExtractFile& file, std::string_view password) : file_(file), password_(password) {}
 
   // Adds the entry of one cell, writing the chunk first when the entry and
   // the closing byte would not fit. False when a write failed.
@@ -49,7 +50,7 @@ class ExtractWriter {
   bool WriteChunk();
 
   ExtractFile& file_;
-  std::string password_;
+  std::string_view password_;
   std::array<std::uint8_t, kExtractChunkSize> chunk_{};
   std::size_t used_ = 0;  // entry bytes in the chunk
   bool closed_ = false;

@@ -22,6 +22,9 @@
 //   --recalc, --page N    a recalculation, one page only
 //   --graph NAME          with --convert to .SVG, .PNG or .PDF: that named
 //                         graph instead of the current one
+//   --password-fd N       the password of a password-protected input, read
+//                         from the open file descriptor N (never given on
+//                         the command line, where other users could see it)
 //
 // "-" as FILE names standard output (standard input for --keys-file). Any
 // other argument that starts with "--" is an error.
@@ -52,6 +55,7 @@ struct RunOptions {
   bool recalc = false;
   std::string page;  // --page N, as given
   std::string graph;  // --graph NAME
+  std::string password_fd;  // --password-fd N, as given
   // The program's own arguments, in order: switches and file names.
   std::vector<std::string> arguments;
 };

@@ -1,6 +1,11 @@
 #include "frame/convert_command.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <span>
 #include <optional>
 
 #include "display/error_box.h"
@@ -80,6 +85,49 @@ void ListNotes(std::string_view file, const exchange::ExchangeReport& report,
   }
 }
 
+// The password of a protected input from the descriptor --password-fd
+// names: its bytes up to the first line end or its end. False, with
+// `problem` set, when there is no such option or descriptor, or the
+// password is empty or too long.
+bool ReadPassword(const std::string& descriptor, modules::PasswordText& password, std::string& problem) {
+  if (descriptor.empty()) {
+    problem = "the worksheet is password-protected: give its password on a file descriptor with --password-fd N";
+    return false;
+  }
+  if (descriptor.size() > 4 || descriptor.find_first_not_of("0123456789") != std::string::npos) {
+    problem = "--password-fd takes the number of an open file descriptor";
+    return false;
+  }
+  const int fd = std::stoi(descriptor);
+  std::array<char, modules::kMaxPasswordLength + 1> buffer{};
+  std::size_t size = 0;
+  bool ended = false;
+  while (size < buffer.size() && !ended) {
+    char c = 0;
+    const ssize_t got = ::read(fd, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      problem = "the password could not be read from file descriptor " + descriptor;
+      return false;
+    }
+    if (got == 0 || c == '\n') {
+      ended = true;
+    } else {
+      buffer[size++] = c;
+    }
+  }
+  if (size > 0 && buffer[size - 1] == '\r') --size;
+  if (!ended) {
+    problem = "the password is longer than " + std::to_string(modules::kMaxPasswordLength) + " characters";
+  } else if (size == 0) {
+    problem = "the password read from file descriptor " + descriptor + " is empty";
+  } else {
+    password.Assign(std::string_view(buffer.data(), size));
+  }
+  modules::WipeBytes(std::span(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
+  return ended && size > 0;
+}
+
 // --page N: 1 to 512, or 0 when not given; -1 when it is not a page.
 int PageOption(const std::string& text) {
   if (text.empty()) return 0;
@@ -147,8 +195,15 @@ int RunConvert(const RunOptions& run) {
       return Fail(options.input, ErrorText(state, error));
     }
     modules::WorksheetFileContents contents;
-    if (const modules::WorksheetFileError error = modules::DecodeWorksheetFile(std::move(bytes), contents);
-        error != modules::WorksheetFileError::kNone) {
+    if (modules::StartsEncryptedWorksheet(bytes)) {
+      modules::PasswordText password;
+      std::string problem;
+      if (!ReadPassword(run.password_fd, password, problem)) return Fail(options.input, problem);
+      if (const int error = modules::DecodeEncryptedWorksheetFile(bytes, password, contents); error != 0) {
+        return Fail(options.input, ErrorText(state, error));
+      }
+    } else if (const modules::WorksheetFileError error = modules::DecodeWorksheetFile(std::move(bytes), contents);
+               error != modules::WorksheetFileError::kNone) {
       return Fail(options.input, ErrorText(state, modules::ErrorNumberFor(error)));
     }
     modules::WorksheetExtras extras;

@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "frame/modules/file_commands.h"
 #include "frame/program.h"
 
 namespace frame {
 
 inline constexpr std::uint16_t kFilesKeyHelpTopic = 83;
 // Appended to the save default when the worksheet has a file password.
-inline constexpr std::string_view kFilePasswordMark = " p";
+inline constexpr std::string_view kFilePasswordMark = modules::kPasswordMark;
 
 // F6: the search dialog; when it starts the search, search and replace over
 // the search block asking at each find through the choice box, then a full

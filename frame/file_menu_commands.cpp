@@ -16,6 +16,7 @@
 #include "frame/modules/quit_command.h"
 #include "frame/modules/search_dialog.h"
 #include "frame/modules/worksheet_file.h"
+#include "frame/password_prompt.h"
 #include "frame/pointing.h"
 #include "frame/prompts.h"
 #include "platform/directory_services.h"
@@ -32,7 +33,12 @@ std::uint8_t SaveCommand(Program& program, std::uint8_t item) {
   modules::ProgramState& state = program.state;
   const bool block = item == kSaveBlock;
   std::string name;
-  if (AskFileName(program, kSavePrompt, block ? "" : state.last_file_name, kWorksheetMask, name)) return kStayInMenu;
+  // The whole worksheet's default keeps the password mark of a protected
+  // worksheet, as F8 does, so that a save from the menu does not write it
+  // without its password unasked.
+  std::string default_name = block ? std::string() : state.last_file_name;
+  if (!block && state.file_password && !default_name.empty()) default_name += modules::kPasswordMark;
+  if (AskFileName(program, kSavePrompt, default_name, kWorksheetMask, name)) return kStayInMenu;
   model::Block saved = formula::kWholeWorksheet;
   if (block) {
     saved = CurrentCellBlock(program);
@@ -227,6 +233,9 @@ std::uint8_t RunFileCommand(Program& program, std::uint16_t code) {
 
 void InstallFileEntries(Program& program) {
   modules::ProgramState& state = program.state;
+  state.ask_password = [&program](std::string_view prompt, modules::PasswordText& password) {
+    return PasswordPrompt(program, prompt, password);
+  };
   state.entries.combine = [&program](std::string_view name, int mode) {
     modules::CombineCommand(program.state, name, mode,
                             [&program](std::string& text) { return AskSourceBlock(program, text); });

@@ -1,5 +1,7 @@
 #include "frame/line_editor.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -57,8 +59,17 @@ class LineEditor {
         start_(request.text.substr(0, static_cast<std::size_t>(max_))),
         text_(start_),
         field_column_(request.column + static_cast<int>(request.prompt.size())) {
+    // Room for a character pushed past the end, so that the text is never
+    // moved to new memory while it is edited.
+    text_.reserve(static_cast<std::size_t>(max_) + 1);
     SetCursor(request.cursor - 1);
   }
+  // The text of a hidden entry (a password) is not left in freed memory.
+  ~LineEditor() {
+    if ((request_.options & kEditHiddenEcho) != 0) explicit_bzero(text_.data(), text_.size());
+  }
+  LineEditor(const LineEditor&) = delete;
+  LineEditor& operator=(const LineEditor&) = delete;
 
   LineEditResult Run();
 

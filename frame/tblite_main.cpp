@@ -7,6 +7,7 @@
 
 #include "frame/command_line.h"
 #include "frame/convert_command.h"
+#include "frame/modules/worksheet_file_encryption.h"
 #include "frame/run.h"
 #include "macro/key_names.h"
 #include "platform/console.h"
@@ -167,6 +168,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.keytest) return RunKeyTest();
+  // The cryptography library of password-protected files, prepared once
+  // before anything may need it.
+  modules::EncryptionReady();
   if (options.convert) return frame::RunConvert(options);
   return frame::RunSpreadsheet(options);
 }

@@ -56,6 +56,34 @@ void ShowReplacedPage(ProgramState& state) {
 
 }  // namespace
 
+std::string_view SplitPasswordMark(std::string_view name, bool& marked) {
+  std::string_view trimmed = name;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+  marked = trimmed.size() > kPasswordMark.size() && trimmed[trimmed.size() - 2] == ' ' &&
+           ui::UpperChar(trimmed.back()) == 'P';
+  if (!marked) return name;
+  trimmed.remove_suffix(kPasswordMark.size());
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+  marked = !trimmed.empty();
+  return marked ? trimmed : name;
+}
+
+PasswordQuestion FilePasswordQuestion(ProgramState& state) {
+  if (!state.ask_password) return {};
+  return [&state](PasswordText& password) { return state.ask_password(kFilePasswordPrompt, password); };
+}
+
+int AskNewPassword(ProgramState& state, PasswordText& password) {
+  password.Clear();
+  if (!state.ask_password) return kPasswordNeededError;
+  if (state.ask_password(kFilePasswordPrompt, password)) return kPasswordCancelled;
+  if (password.Empty()) return kPasswordNeededError;
+  PasswordText again;
+  if (state.ask_password(kVerifyPasswordPrompt, again)) return kPasswordCancelled;
+  if (!password.Equals(again)) return kPasswordsDifferError;
+  return 0;
+}
+
 void NewWorksheet(ProgramState& state, int /*caller*/) {
   model::Worksheet& ws = state.worksheet;
   ws.cells.EraseAll();
@@ -82,14 +110,14 @@ bool RetrieveWorksheet(ProgramState& state, std::string_view name, int option) {
   const std::string path = WorksheetFileName(name);
   if (option == kRetrieveQuiet && !platform::FindExisting(path)) return false;
   WorksheetFileContents contents;
-  if (int error = ReadWorksheetFile(path, contents); error != 0) {
-    state.ReportError(error);
+  if (int error = ReadWorksheetFile(path, contents, FilePasswordQuestion(state)); error != 0) {
+    if (error > 0) state.ReportError(error);
     return false;
   }
   WorksheetExtras extras;
   const bool stored = ApplyWorksheetFile(contents, state.worksheet, extras);
   TakeExtras(state, std::move(extras));
-  state.file_password = false;
+  state.file_password = contents.password_protected;
   state.recalc.ResetCalcBlock();
   state.last_file_name = std::string(name).substr(0, 64);
   ShowReplacedPage(state);
@@ -99,8 +127,18 @@ bool RetrieveWorksheet(ProgramState& state, std::string_view name, int option) {
 bool SaveWorksheet(ProgramState& state, std::string_view name, model::CellAddress first, model::CellAddress last) {
   const model::Block block{first, last};
   const bool whole = IsWholeWorksheet(block);
+  bool protect = false;
+  name = SplitPasswordMark(name, protect);
+  PasswordText password;
+  if (protect) {
+    if (const int error = AskNewPassword(state, password); error != 0) {
+      if (error > 0) state.ReportError(error);
+      return false;
+    }
+  }
   const int error = WriteWorksheetFile(WorksheetFileName(name), state.worksheet, ExtrasOf(state),
-                                       whole ? std::nullopt : std::optional<model::Block>(block));
+                                       whole ? std::nullopt : std::optional<model::Block>(block),
+                                       protect ? &password : nullptr);
   if (error != 0) {
     state.ReportError(error);
     return false;
@@ -108,11 +146,14 @@ bool SaveWorksheet(ProgramState& state, std::string_view name, model::CellAddres
   if (whole) {
     state.worksheet.modified = false;
     state.last_file_name = std::string(name).substr(0, 64);
+    state.file_password = protect;
   }
   return true;
 }
 
 std::optional<std::string> OtherFileReplaced(const ProgramState& state, std::string_view name) {
+  bool marked = false;
+  name = SplitPasswordMark(name, marked);
   std::optional<std::string> target = platform::FindExisting(WorksheetFileName(name));
   if (!target || state.last_file_name.empty()) return target;
   const std::optional<std::string> own = platform::FindExisting(WorksheetFileName(state.last_file_name));
@@ -132,8 +173,8 @@ bool BackUpFile(ProgramState& state, std::string_view path) {
 
 bool CombineWorksheet(ProgramState& state, std::string_view name, const std::optional<model::Block>& source) {
   WorksheetFileContents contents;
-  if (int error = ReadWorksheetFile(WorksheetFileName(name), contents); error != 0) {
-    state.ReportError(error);
+  if (int error = ReadWorksheetFile(WorksheetFileName(name), contents, FilePasswordQuestion(state)); error != 0) {
+    if (error > 0) state.ReportError(error);
     return false;
   }
   return CombineWorksheetFile(contents, state.worksheet, source, state.CurrentCell());
@@ -172,8 +213,8 @@ void CombineCommand(ProgramState& state, std::string_view name, int mode,
   }
   if (mode != kCombineBlock || !ask_block) return;
   WorksheetFileContents contents;
-  if (int error = ReadWorksheetFile(WorksheetFileName(name), contents); error != 0) {
-    state.ReportError(error);
+  if (int error = ReadWorksheetFile(WorksheetFileName(name), contents, FilePasswordQuestion(state)); error != 0) {
+    if (error > 0) state.ReportError(error);
     return;
   }
   std::string text;

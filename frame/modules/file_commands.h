@@ -19,6 +19,26 @@ namespace modules {
 inline constexpr int kCombineEntireFile = 1;
 inline constexpr int kCombineBlock = 2;
 
+// The mark after a save name that asks for a password-protected file (the
+// F8 default shows it while the worksheet has a file password).
+inline constexpr std::string_view kPasswordMark = " p";
+// `name` without a trailing password mark (" p" or " P", blanks after it
+// ignored) when a name stands before it; `marked` says whether it had one.
+std::string_view SplitPasswordMark(std::string_view name, bool& marked);
+
+// The hidden-entry questions of password-protected files.
+inline constexpr std::string_view kFilePasswordPrompt = "Password";
+inline constexpr std::string_view kVerifyPasswordPrompt = "Verify password";
+
+// The question for the password of a protected file being read, through
+// state.ask_password; none when the run asks nothing.
+PasswordQuestion FilePasswordQuestion(ProgramState& state);
+
+// Asks for a new password and for it again. Returns 0 when `password`
+// holds it, kPasswordCancelled, kPasswordNeededError for an empty one (or
+// a run that cannot ask), or kPasswordsDifferError.
+int AskNewPassword(ProgramState& state, PasswordText& password);
+
 // Sets the file entries of state.entries.
 void InstallFileCommands(ProgramState& state);
 
@@ -30,15 +50,19 @@ void NewWorksheet(ProgramState& state, int caller);
 
 // Replaces the worksheet by the file `name` (".TBS" added when the name has
 // no extension). Option 0 says nothing when the file does not exist (the
-// start-up load, F7, the file list); option 1 reports it. Every other error
-// is reported by number and leaves the worksheet as it was. True when the
-// worksheet was replaced.
+// start-up load, F7, the file list); option 1 reports it. A password-
+// protected file asks for its password; Esc there changes nothing. Every
+// other error is reported by number and leaves the worksheet, its name and
+// its modified flag as they were. True when the worksheet was replaced.
 bool RetrieveWorksheet(ProgramState& state, std::string_view name, int option);
 
 // Saves the cells of the block (the whole worksheet when the block is the
-// whole worksheet) with every setting. A whole-worksheet save makes the
-// worksheet unmodified and its name the last file name. True when saved;
-// errors are reported by number.
+// whole worksheet) with every setting. A name followed by the password
+// mark saves a password-protected file: the password is asked twice, and
+// nothing is written when the question is cancelled, the password is empty
+// or the two differ. A whole-worksheet save makes the worksheet unmodified,
+// its name (without the mark) the last file name and sets or clears the
+// file password flag. True when saved; errors are reported by number.
 bool SaveWorksheet(ProgramState& state, std::string_view name, model::CellAddress first, model::CellAddress last);
 
 // The existing file that a save to `name` would replace when it is not the

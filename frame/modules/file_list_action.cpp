@@ -26,6 +26,7 @@ bool IsWorksheet(const std::vector<std::uint8_t>& head) {
 
 std::string KindText(const platform::DirectoryEntry& entry, const std::vector<std::uint8_t>& head) {
   if (entry.directory) return std::string(kDirectoryKind);
+  if (StartsEncryptedWorksheet(head)) return std::string(kLockedWorksheetKind);
   if (IsWorksheet(head)) {
     const unsigned version = head[kHeaderVersionOffset] | (head[kHeaderVersionOffset + 1] << 8);
     return std::string(kWorksheetKind) + ", version " + std::to_string(version);

@@ -20,6 +20,7 @@ inline constexpr std::array<std::string_view, 6> kFileDetailLabels{"Name", "Fold
 
 // The kinds of file the box tells apart.
 inline constexpr std::string_view kWorksheetKind = "Tierbook worksheet";
+inline constexpr std::string_view kLockedWorksheetKind = "Tierbook worksheet, password-protected";
 inline constexpr std::string_view kMacroKind = "Macro file";
 inline constexpr std::string_view kDirectoryKind = "Directory";
 inline constexpr std::string_view kOtherKind = "Other file";

@@ -53,6 +53,8 @@ class WorksheetGrid;
 
 namespace modules {
 
+class PasswordText;
+
 // The directories and names found at start-up.
 struct Directories {
   std::string start;              // current directory at start (no trailing separator but a root)
@@ -114,6 +116,8 @@ struct ProgramState {
   // ---- the worksheet ----
   model::Worksheet worksheet;
   std::string description;  // at most kDescriptionMax characters
+  // Set while the worksheet belongs to a password-protected file (retrieved
+  // from one, or last saved as one); the password itself is never kept.
   bool file_password = false;
   formula::ModelSheet engine_sheet{worksheet};
   formula::Evaluator evaluator{engine_sheet};
@@ -153,6 +157,9 @@ struct ProgramState {
   // Switches the macro side of the key source (playback, macro lines,
   // recording) off or on, returning the former state.
   std::function<bool(bool on)> set_playback;
+  // The hidden-entry question for the password of a protected file (set by
+  // the frame; none in a run without prompts): true when cancelled.
+  std::function<bool(std::string_view prompt, PasswordText& password)> ask_password;
 
   // ---- flags between the frame and the modules ----
   bool start_up_load = false;  // set while the start-up worksheet is retrieved

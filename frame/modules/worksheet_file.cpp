@@ -15,7 +15,9 @@
 #include "formula/extract_chunks.h"
 #include "formula/token_check.h"
 #include "frame/modules/print_setup_record.h"
+#include "frame/modules/worksheet_file_encryption.h"
 #include "model/cell_record.h"
+#include "model/scrambler.h"
 #include "platform/file_services.h"
 
 namespace modules {
@@ -255,7 +257,8 @@ class BodyExtractFile : public formula::ExtractFile {
 
 // The cells section: its tag, then zeros where its length and cell count
 // go, the cells, and last the length and count written over the zeros.
-bool WriteCells(BodyWriter& body, model::Worksheet& worksheet, const std::optional<model::Block>& block) {
+bool WriteCells(BodyWriter& body, model::Worksheet& worksheet, const std::optional<model::Block>& block,
+                std::string_view chunk_key) {
   const std::uint8_t tag = static_cast<std::uint8_t>(WorksheetSection::kCells);
   body.Put(&tag, 1);
   const std::uint64_t length_at = body.Length();
@@ -264,7 +267,7 @@ bool WriteCells(BodyWriter& body, model::Worksheet& worksheet, const std::option
   std::optional<model::Block> inside;
   if (block) inside = model::Normalised(*block);
   BodyExtractFile file(body);
-  formula::ExtractWriter writer(file, std::string());
+  formula::ExtractWriter writer(file, chunk_key);
   std::array<std::uint8_t, model::kMaxRecordSize> copy{};
   std::uint32_t cells = 0;
   worksheet.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle h) {
@@ -490,10 +493,6 @@ void MendRecord(std::uint8_t* record) {
   model::SetRecordSetupIndex(record, MendedSetupIndex(model::RecordSetupIndex(record)));
 }
 
-// The chunks of the extract output: a 0 byte, a 16-bit count, then count
-// bytes holding whole entries and one closing byte. The records are mended
-// in place (MendRecord); `in_range` turns false for a record field outside
-// its range.
 // True when two records of the file are for the same cell.
 bool GivesACellTwice(const std::vector<SavedCell>& cells) {
   std::vector<std::uint64_t> keys;
@@ -507,7 +506,13 @@ bool GivesACellTwice(const std::vector<SavedCell>& cells) {
   return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
 
-void ReadCells(ByteReader& r, std::uint8_t* origin, std::vector<SavedCell>& cells, bool& in_range) {
+// The chunks of the extract output: a 0 byte, a 16-bit count, then count
+// bytes holding whole entries and one closing byte. With a key the entry
+// bytes of each chunk are unscrambled in place first. The records are
+// mended in place (MendRecord); `in_range` turns false for a record field
+// outside its range.
+void ReadCells(ByteReader& r, std::uint8_t* origin, std::vector<SavedCell>& cells, bool& in_range,
+               std::string_view chunk_key) {
   std::uint32_t count = r.U32();
   if (r.Left() / (model::kBlankRecordSize + formula::kExtractEntryHeaderSize) < count) r.Fail();
   if (r.Ok()) cells.reserve(count);
@@ -517,6 +522,10 @@ void ReadCells(ByteReader& r, std::uint8_t* origin, std::vector<SavedCell>& cell
     if (chunk == 0 || chunk > formula::kExtractChunkSize || r.Left() < chunk) {
       r.Fail();
       break;
+    }
+    if (!chunk_key.empty()) {
+      std::uint8_t* writable = origin + (r.Here() - origin);  // the chunk's own bytes
+      model::ScrambleBytes(writable, chunk, chunk_key);
     }
     ByteReader entries(r.Here(), chunk - 1u);
     while (entries.Ok() && !entries.AtEnd()) {
@@ -630,7 +639,7 @@ void PutSection(BodyWriter& body, WorksheetSection tag, Fill fill) {
 // pieces, then the header with the body's length and checksum. False when
 // the output failed or the body would pass the 32-bit length of the header.
 bool EncodeTo(FileOutput& out, model::Worksheet& worksheet, const WorksheetExtras& extras,
-              const std::optional<model::Block>& block) {
+              const std::optional<model::Block>& block, std::string_view chunk_key) {
   std::array<std::uint8_t, kWorksheetHeaderSize> header{};
   if (!out.Append(header)) return false;
   BodyWriter body(out);
@@ -641,7 +650,7 @@ bool EncodeTo(FileOutput& out, model::Worksheet& worksheet, const WorksheetExtra
   PutSection(body, WorksheetSection::kPrint, [&](ByteWriter& w) { WritePrint(w, extras.print); });
   PutSection(body, WorksheetSection::kSearch, [&](ByteWriter& w) { WriteSearch(w, extras.search); });
   PutSection(body, WorksheetSection::kModules, [&](ByteWriter& w) { WriteModules(w, extras.module_data); });
-  if (!WriteCells(body, worksheet, block) || !body.Flush()) return false;
+  if (!WriteCells(body, worksheet, block, chunk_key) || !body.Flush()) return false;
   if (body.Length() > std::numeric_limits<std::uint32_t>::max()) return false;
 
   std::copy(kWorksheetMagic.begin(), kWorksheetMagic.end(), header.begin());
@@ -664,10 +673,11 @@ bool EncodeWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& ext
                          const std::optional<model::Block>& block, std::vector<std::uint8_t>& out) {
   out.clear();
   MemoryOutput memory(out);
-  return EncodeTo(memory, worksheet, extras, block);
+  return EncodeTo(memory, worksheet, extras, block, {});
 }
 
-WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents) {
+WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents,
+                                       std::string_view chunk_key) {
   contents = WorksheetFileContents{};
   const std::size_t magic_seen = std::min(bytes.size(), kWorksheetMagic.size());
   if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(magic_seen), kWorksheetMagic.begin()) ||
@@ -708,7 +718,7 @@ WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, Workshee
       case WorksheetSection::kSearch: ReadSearch(r, decoded.extras.search); break;
       case WorksheetSection::kModules: ReadModules(r, decoded.extras.module_data); break;
       case WorksheetSection::kCells:
-        ReadCells(r, bytes.data(), decoded.cells, in_range);
+        ReadCells(r, bytes.data(), decoded.cells, in_range, chunk_key);
         break;
     }
     if (!r.Ok() || !r.AtEnd()) return WorksheetFileError::kDamaged;
@@ -740,22 +750,15 @@ bool IsWorksheetFile(std::string_view path) {
   std::vector<std::uint8_t> head;
   platform::InputFile file;
   return file.Open(path) == platform::kIoOk && file.ReadAt(0, kWorksheetMagic.size(), head) == platform::kIoOk &&
-         StartsWithMagic(head);
+         (StartsWithMagic(head) || StartsEncryptedWorksheet(head));
 }
 
-int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents) {
-  platform::InputFile file;
-  if (platform::IoResult io = file.Open(path); io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
-  // The header first: a file of another kind is not read any further, and
-  // a worksheet is read no further than one byte past the end its header
-  // gives (enough to tell that bytes follow).
-  std::vector<std::uint8_t> bytes;
-  if (platform::IoResult io = file.ReadAt(0, kWorksheetHeaderSize, bytes); io != platform::kIoOk)
-    return display::ErrorNumberForIoResult(io);
-  if (bytes.size() < kWorksheetHeaderSize || !StartsWithMagic(bytes))
-    return ErrorNumberFor(DecodeWorksheetFile(std::move(bytes), contents));
-  const std::uint64_t end = kWorksheetHeaderSize + std::uint64_t{model::ReadU32(bytes.data() + kHeaderBodyLengthOffset)};
-  if (file.Size() != end) return ErrorNumberFor(file.Size() < end ? WorksheetFileError::kTruncated : WorksheetFileError::kDamaged);
+namespace {
+
+// Reads the rest of the file after the `bytes` already read, up to one byte
+// past `end` (enough to tell that bytes follow). Returns 0 or the error
+// number.
+int ReadUpTo(platform::InputFile& file, std::uint64_t end, std::vector<std::uint8_t>& bytes) {
   try {
     bytes.reserve(static_cast<std::size_t>(end + 1));
   } catch (const std::bad_alloc&) {
@@ -768,6 +771,59 @@ int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents) {
       return display::ErrorNumberForIoResult(io);
     if (bytes.size() < before + piece) break;
   }
+  return 0;
+}
+
+// A password-protected file, read whole, then opened with the password the
+// question gives: the worksheet file inside it is decoded with its cell
+// chunks unscrambled by the same password.
+int ReadEncryptedWorksheetFile(platform::InputFile& file, std::vector<std::uint8_t> bytes,
+                               WorksheetFileContents& contents, const PasswordQuestion& ask) {
+  if (file.Size() > kLargestEncryptedFile) return display::kErrorNotEnoughMemory;
+  if (int error = ReadUpTo(file, file.Size(), bytes); error != 0) return error;
+  if (!ask) return kPasswordNeededError;
+  PasswordText password;
+  if (ask(password)) return kPasswordCancelled;
+  return DecodeEncryptedWorksheetFile(bytes, password, contents);
+}
+
+}  // namespace
+
+int DecodeEncryptedWorksheetFile(std::span<const std::uint8_t> file, const PasswordText& password,
+                                 WorksheetFileContents& contents, KeyDerivationCost most) {
+  contents = WorksheetFileContents{};
+  if (password.Empty()) return kWrongPasswordError;
+  std::vector<std::uint8_t> plain;
+  try {
+    if (EncryptedFileError error = DecryptWorksheetFile(file, password, plain, most); error != EncryptedFileError::kNone)
+      return ErrorNumberFor(error);
+    const WorksheetFileError error = DecodeWorksheetFile(std::move(plain), contents, password.View());
+    contents.password_protected = error == WorksheetFileError::kNone;
+    // A file that opened with the key but holds no sound worksheet was
+    // damaged before it was encrypted.
+    return ErrorNumberFor(error == WorksheetFileError::kForeign ? WorksheetFileError::kDamaged : error);
+  } catch (const std::bad_alloc&) {
+    WipeBytes(plain);
+    contents = WorksheetFileContents{};
+    return display::kErrorNotEnoughMemory;
+  }
+}
+
+int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents, const PasswordQuestion& ask) {
+  platform::InputFile file;
+  if (platform::IoResult io = file.Open(path); io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
+  // The header first: a file of another kind is not read any further, and
+  // a worksheet is read no further than one byte past the end its header
+  // gives (enough to tell that bytes follow).
+  std::vector<std::uint8_t> bytes;
+  if (platform::IoResult io = file.ReadAt(0, kWorksheetHeaderSize, bytes); io != platform::kIoOk)
+    return display::ErrorNumberForIoResult(io);
+  if (StartsEncryptedWorksheet(bytes)) return ReadEncryptedWorksheetFile(file, std::move(bytes), contents, ask);
+  if (bytes.size() < kWorksheetHeaderSize || !StartsWithMagic(bytes))
+    return ErrorNumberFor(DecodeWorksheetFile(std::move(bytes), contents));
+  const std::uint64_t end = kWorksheetHeaderSize + std::uint64_t{model::ReadU32(bytes.data() + kHeaderBodyLengthOffset)};
+  if (file.Size() != end) return ErrorNumberFor(file.Size() < end ? WorksheetFileError::kTruncated : WorksheetFileError::kDamaged);
+  if (int error = ReadUpTo(file, end, bytes); error != 0) return error;
   try {
     return ErrorNumberFor(DecodeWorksheetFile(std::move(bytes), contents));
   } catch (const std::bad_alloc&) {
@@ -776,14 +832,129 @@ int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents) {
   }
 }
 
+namespace {
+
+// The byte changes a plain encoding makes after its bytes have passed (the
+// header, the cells section's length and count), noted on a first pass
+// that keeps nothing else.
+class ChangeRecorder : public FileOutput {
+ public:
+  struct Change {
+    std::size_t offset;
+    std::vector<std::uint8_t> bytes;
+  };
+  bool Append(std::span<const std::uint8_t> bytes) override {
+    length_ += bytes.size();
+    return true;
+  }
+  bool Overwrite(std::size_t offset, std::span<const std::uint8_t> bytes) override {
+    changes_.push_back({offset, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+    return true;
+  }
+  const std::vector<Change>& Changes() const { return changes_; }
+
+ private:
+  std::size_t length_ = 0;
+  std::vector<Change> changes_;
+};
+
+// The second pass: the same bytes, with the noted changes made as they
+// pass, go through the encryptor in order. Nothing is written twice, so
+// the encrypted file can be one stream of pieces.
+class EncryptingOutput : public FileOutput {
+ public:
+  EncryptingOutput(WorksheetEncryptor& encryptor, const std::vector<ChangeRecorder::Change>& changes)
+      : encryptor_(encryptor), changes_(changes) {}
+  ~EncryptingOutput() override { WipeBytes(changed_); }
+  bool Append(std::span<const std::uint8_t> bytes) override {
+    const std::size_t start = position_;
+    position_ += bytes.size();
+    bool touched = false;
+    for (const ChangeRecorder::Change& change : changes_) {
+      const std::size_t from = std::max(change.offset, start);
+      const std::size_t to = std::min(change.offset + change.bytes.size(), position_);
+      if (from >= to) continue;
+      if (!touched) changed_.assign(bytes.begin(), bytes.end());
+      touched = true;
+      std::copy(change.bytes.begin() + static_cast<std::ptrdiff_t>(from - change.offset),
+                change.bytes.begin() + static_cast<std::ptrdiff_t>(to - change.offset),
+                changed_.begin() + static_cast<std::ptrdiff_t>(from - start));
+    }
+    const bool ok = encryptor_.Put(touched ? std::span<const std::uint8_t>(changed_) : bytes);
+    if (touched) WipeBytes(changed_);
+    return ok;
+  }
+  // Made already on the way through.
+  bool Overwrite(std::size_t, std::span<const std::uint8_t>) override { return true; }
+
+ private:
+  WorksheetEncryptor& encryptor_;
+  const std::vector<ChangeRecorder::Change>& changes_;
+  std::vector<std::uint8_t> changed_;
+  std::size_t position_ = 0;
+};
+
+// Encrypts the worksheet file into `sink`: the cell chunks scrambled with
+// the password as the extract does for a file password, the whole file then
+// encrypted. Returns 0 or the error number (the sink's own failure is the
+// caller's to report: kSinkFailed).
+constexpr int kSinkFailed = -2;
+int EncryptTo(const WorksheetEncryptor::Sink& sink, model::Worksheet& worksheet, const WorksheetExtras& extras,
+              const std::optional<model::Block>& block, const PasswordText& password, KeyDerivationCost cost) {
+  ChangeRecorder recorder;
+  if (!EncodeTo(recorder, worksheet, extras, block, password.View())) return display::kErrorNotEnoughMemory;
+  WorksheetEncryptor encryptor;
+  bool sink_failed = false;
+  const WorksheetEncryptor::Sink guarded = [&](std::span<const std::uint8_t> bytes) {
+    if (!sink(bytes)) sink_failed = true;
+    return !sink_failed;
+  };
+  if (EncryptedFileError error = encryptor.Begin(password, cost, guarded); error != EncryptedFileError::kNone)
+    return ErrorNumberFor(error);
+  EncryptingOutput out(encryptor, recorder.Changes());
+  const bool encoded = EncodeTo(out, worksheet, extras, block, password.View()) && encryptor.Finish();
+  if (sink_failed) return kSinkFailed;
+  return encoded ? 0 : display::kErrorNotEnoughMemory;
+}
+
+}  // namespace
+
+int EncryptWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& extras,
+                         const std::optional<model::Block>& block, const PasswordText& password,
+                         KeyDerivationCost cost, std::vector<std::uint8_t>& out) {
+  out.clear();
+  const WorksheetEncryptor::Sink sink = [&out](std::span<const std::uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return true;
+  };
+  try {
+    return EncryptTo(sink, worksheet, extras, block, password, cost);
+  } catch (const std::bad_alloc&) {
+    return display::kErrorNotEnoughMemory;
+  }
+}
+
 int WriteWorksheetFile(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,
-                       const std::optional<model::Block>& block) {
+                       const std::optional<model::Block>& block, const PasswordText* password,
+                       KeyDerivationCost cost) {
   platform::ReplacingFile file;
   if (platform::IoResult io = file.Begin(path); io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
   DiskOutput disk(file);
+  if (password != nullptr) {
+    const WorksheetEncryptor::Sink sink = [&disk](std::span<const std::uint8_t> bytes) { return disk.Append(bytes); };
+    int error = 0;
+    try {
+      error = EncryptTo(sink, worksheet, extras, block, *password, cost);
+    } catch (const std::bad_alloc&) {
+      return display::kErrorNotEnoughMemory;
+    }
+    if (error == kSinkFailed) return display::ErrorNumberForIoResult(disk.Failure());
+    if (error != 0) return error;
+    return display::ErrorNumberForIoResult(file.Commit());
+  }
   bool encoded = false;
   try {
-    encoded = EncodeTo(disk, worksheet, extras, block);
+    encoded = EncodeTo(disk, worksheet, extras, block, {});
   } catch (const std::bad_alloc&) {
     return display::kErrorNotEnoughMemory;
   }

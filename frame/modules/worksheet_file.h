@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,7 @@
 
 #include "frame/modules/module_data.h"
 #include "frame/modules/program_state.h"
+#include "frame/modules/worksheet_file_encryption.h"
 #include "model/cell_types.h"
 #include "model/worksheet.h"
 #include "model/worksheet_settings.h"
@@ -109,6 +111,7 @@ struct WorksheetFileContents {
   WorksheetExtras extras;
   std::vector<SavedCell> cells;  // in file order
   std::vector<std::uint8_t> bytes;  // the whole file
+  bool password_protected = false;  // read from a password-protected file
   const std::uint8_t* Record(const SavedCell& cell) const { return bytes.data() + cell.offset; }
 };
 
@@ -125,7 +128,9 @@ bool EncodeWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& ext
                          const std::optional<model::Block>& block, std::vector<std::uint8_t>& out);
 
 // Checks the file and fills `contents` (takes the bytes). On an error
-// `contents` holds nothing that may be used. Values that stand for another
+// `contents` holds nothing that may be used. With `chunk_key` the cell
+// chunks are unscrambled with it first (the cells of a password-protected
+// file). Values that stand for another
 // are stored as that one: a real with a zero exponent byte as plain zero,
 // a setup index 0 as 1. A setting or cell field outside the range the
 // commands keep it in (format code, decimals, setup index 1-16, default
@@ -133,25 +138,54 @@ bool EncodeWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& ext
 // kOutOfRange; a formula token stream the compiler could not have made
 // refuses it as damaged. This is the entry point for bytes from anywhere:
 // it never reads outside `bytes`.
-WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents);
+WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents,
+                                       std::string_view chunk_key = {});
 
 // The name with ".TBS" added when it has no extension.
 std::string WorksheetFileName(std::string_view name);
 
 // True when `path` names a regular file that starts with the worksheet
-// signature (only those bytes are read).
+// signature or that of a password-protected worksheet (only those bytes are
+// read).
 bool IsWorksheetFile(std::string_view path);
+
+// Asks for the password of a password-protected file; true when the user
+// cancelled.
+using PasswordQuestion = std::function<bool(PasswordText& password)>;
+// What ReadWorksheetFile gives when the password question was cancelled:
+// nothing to report.
+inline constexpr int kPasswordCancelled = -1;
+// The largest password-protected file read (a worksheet body has a 32-bit
+// length; the pieces add their overhead).
+inline constexpr std::uint64_t kLargestEncryptedFile = (std::uint64_t{1} << 32) + (std::uint64_t{1} << 24);
 
 // Reads and decodes the file named `path` (matched without regard to case).
 // Only a regular file is read, through one descriptor; the signature is
 // checked before anything else is read, and nothing is read past the end
-// the header gives. Returns 0 or the error number: the file-system error of
-// the read, "Not Enough Memory", or that of the decoding.
-int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents);
-// Encodes and writes the file. Returns 0 or the error number; on an error
-// the previous file is as it was.
+// the header gives. A password-protected file is opened with the password
+// `ask` gives (without `ask` it is refused with kPasswordNeededError).
+// Returns 0, kPasswordCancelled, or the error number: the file-system error
+// of the read, "Not Enough Memory", a wrong password, or that of the
+// decoding.
+int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents, const PasswordQuestion& ask = {});
+// Encodes and writes the file; with a password, encrypted under it (its
+// cell chunks scrambled with it as well) with the key derivation `cost`.
+// Returns 0 or the error number; on an error the previous file is as it
+// was.
 int WriteWorksheetFile(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,
-                       const std::optional<model::Block>& block);
+                       const std::optional<model::Block>& block, const PasswordText* password = nullptr,
+                       KeyDerivationCost cost = {});
+// Opens a password-protected file read whole: decrypts it and decodes the
+// worksheet file inside. Returns 0 or the error number (a wrong password,
+// a damaged or cut-short file, a key derivation cost beyond `most`, or that
+// of the decoding). Never reads outside `file`.
+int DecodeEncryptedWorksheetFile(std::span<const std::uint8_t> file, const PasswordText& password,
+                                 WorksheetFileContents& contents, KeyDerivationCost most = kMostKeyDerivationCost);
+// The password-protected file in memory, as WriteWorksheetFile writes it.
+// Returns 0 or the error number.
+int EncryptWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& extras,
+                         const std::optional<model::Block>& block, const PasswordText& password,
+                         KeyDerivationCost cost, std::vector<std::uint8_t>& out);
 
 // Replaces the worksheet by the decoded file: cells, names and settings;
 // the worksheet is not modified afterwards. False when a store failed (the

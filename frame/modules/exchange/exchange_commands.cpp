@@ -12,6 +12,7 @@
 #include "frame/modules/exchange/formats.h"
 #include "frame/modules/exchange/worksheet_sink.h"
 #include "frame/modules/exchange/worksheet_source.h"
+#include "frame/modules/file_commands.h"
 #include "frame/modules/worksheet_file.h"
 #include "model/address_text.h"
 #include "platform/file_services.h"
@@ -24,7 +25,8 @@ constexpr std::string_view kExportReportTitle = "Export report";
 
 int ImportWorksheet(modules::ProgramState& state, std::string_view path, model::CellAddress origin) {
   modules::WorksheetFileContents contents;
-  if (const int error = modules::ReadWorksheetFile(path, contents); error != 0) return error;
+  if (const int error = modules::ReadWorksheetFile(path, contents, modules::FilePasswordQuestion(state)); error != 0)
+    return error;
   modules::CombineWorksheetFile(contents, state.worksheet, std::nullopt, origin);
   return 0;
 }
