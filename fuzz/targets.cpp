@@ -24,6 +24,8 @@ void MacroLoader(Input input);
 void MacroInterpreter(Input input);
 void MacroEdit(Input input);
 void GraphBook(Input input);
+void TextReader(Input input);
+void EncryptedWorksheet(Input input);
 
 namespace {
 
@@ -45,6 +47,8 @@ constexpr std::array kTargets = {
     Target{"macro_interpreter", MacroInterpreter},
     Target{"macro_edit", MacroEdit},
     Target{"graph_book", GraphBook},
+    Target{"text_reader", TextReader},
+    Target{"encrypted_worksheet", EncryptedWorksheet},
 };
 
 }  // namespace
