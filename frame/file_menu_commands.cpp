@@ -76,7 +76,8 @@ std::uint8_t ImportCommand(Program& program, std::uint8_t type) {
 
 // Export: the whole worksheet for our own file type, else the block (Esc at
 // its prompt exports the current cell: the command goes on to the file
-// name), then the file name.
+// name), then the file name; a file of that name is replaced only after
+// the "File exists" question of the save (Cancel writes nothing).
 std::uint8_t ExportCommand(Program& program, std::uint8_t type) {
   model::Block block = formula::kWholeWorksheet;
   if (type != static_cast<std::uint8_t>(exchange::FileType::kWorksheet)) {
@@ -85,6 +86,11 @@ std::uint8_t ExportCommand(Program& program, std::uint8_t type) {
   }
   std::string name;
   if (AskFileName(program, kExportPrompt, "", exchange::ExportMask(type), name)) return kStayInMenu;
+  // An existing file is replaced only after the question the save asks.
+  if (const std::optional<std::string> existing = platform::FindExisting(exchange::ExportFileName(name, type));
+      existing && AskBeforeReplacing(program, *existing)) {
+    return kStayInMenu;
+  }
   if (program.state.entries.export_file) program.state.entries.export_file(name, type, block.first, block.last);
   return kCommandDone;
 }
@@ -142,19 +148,23 @@ void RetrieveAsking(Program& program, std::string_view name, int option) {
   state.entries.retrieve(name, option);
 }
 
+bool AskBeforeReplacing(Program& program, const std::string& existing) {
+  constexpr int kCancel = 1;
+  constexpr int kBackup = 3;
+  ChoiceBoxRequest request;
+  request.question = modules::kFileExistsQuestion;
+  request.choices = {modules::kCancelAnswer, modules::kReplaceAnswer, modules::kBackupAnswer, ""};
+  request.cancel_value = kCancel;
+  const int choice = ChoiceBox(program, request);
+  if (choice == kCancel) return true;
+  return choice == kBackup && !modules::BackUpFile(program.state, existing);
+}
+
 bool SaveAsking(Program& program, std::string_view name, model::CellAddress first, model::CellAddress last) {
   modules::ProgramState& state = program.state;
   if (!state.entries.save) return false;
   if (const std::optional<std::string> other = modules::OtherFileReplaced(state, name)) {
-    constexpr int kCancel = 1;
-    constexpr int kBackup = 3;
-    ChoiceBoxRequest request;
-    request.question = modules::kFileExistsQuestion;
-    request.choices = {modules::kCancelAnswer, modules::kReplaceAnswer, modules::kBackupAnswer, ""};
-    request.cancel_value = kCancel;
-    const int choice = ChoiceBox(program, request);
-    if (choice == kCancel) return true;
-    if (choice == kBackup && !modules::BackUpFile(state, *other)) return false;
+    if (AskBeforeReplacing(program, *other)) return true;
   }
   state.entries.save(name, first, last);
   return false;

@@ -66,6 +66,12 @@ bool AskFileName(Program& program, std::string_view prompt, std::string_view def
 // "Worksheet modified. Retrieve anyway?".
 void RetrieveAsking(Program& program, std::string_view name, int option);
 
+// The "File exists" question before the existing file `existing` is
+// replaced: Cancel (and Esc) gives true; Replace gives false; Backup renames
+// the file to its .BAK name first and gives false, or true when that
+// failed (the failure is reported).
+bool AskBeforeReplacing(Program& program, const std::string& existing);
+
 // Saves the block `first`..`last` (the whole worksheet: formula::
 // kWholeWorksheet) to `name` through the save entry. When that would
 // replace an existing file other than the worksheet's own, asks "File

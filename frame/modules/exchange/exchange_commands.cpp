@@ -68,6 +68,12 @@ std::string ExchangeFileName(std::string_view name, int type) {
   return WithExtension(name, FileTypeOf(type).export_extension);
 }
 
+std::string ExportFileName(std::string_view name, int type) {
+  // A text file without an extension is written as PRN.
+  if (type == static_cast<int>(FileType::kText)) return WithExtension(name, FileTypeOf(type).export_extension);
+  return ExchangeFileName(name, type);
+}
+
 int ImportFile(modules::ProgramState& state, std::string_view name, int type, model::CellAddress origin,
                TextEncoding encoding, ExchangeReport& report, const std::function<bool()>& esc_typed) {
   if (type == kTypeFromExtension) {
@@ -92,9 +98,7 @@ int ImportFile(modules::ProgramState& state, std::string_view name, int type, mo
 int ExportFile(modules::ProgramState& state, std::string_view name, int type, model::Block block,
                ExchangeReport& report, const std::function<bool()>& esc_typed) {
   if (!IsFileType(type)) return kUnknownFileTypeError;
-  // A text file without an extension is written as PRN.
-  const std::string path = type == static_cast<int>(FileType::kText) ? WithExtension(name, FileTypeOf(type).export_extension)
-                                                                     : ExchangeFileName(name, type);
+  const std::string path = ExportFileName(name, type);
   if (type == static_cast<int>(FileType::kWorksheet)) return ExportWorksheet(state, path, block);
   const FormatEntry* format = FormatFor(type);
   if (format == nullptr || format->write == nullptr) return kFormatNotAvailableError;

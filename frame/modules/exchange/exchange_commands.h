@@ -49,6 +49,9 @@ int ExportFile(modules::ProgramState& state, std::string_view name, int type, mo
 // and a WKS file for type 0); a text file is read under the name as given
 // and written as PRN when the name has no extension.
 std::string ExchangeFileName(std::string_view name, int type);
+// The name of the file an export of `type` to `name` writes: as
+// ExchangeFileName, a text file without an extension written as PRN.
+std::string ExportFileName(std::string_view name, int type);
 
 // Installs the import and export entries.
 void InstallExchangeEntries(modules::ProgramState& state, ExchangeHooks hooks);
