@@ -31,6 +31,8 @@ std::string_view Usage() {
          "  --recalc, --page N    with a recalculation first, or one page only\n"
          "  --graph NAME          converting to .SVG, .PNG or .PDF: the graph NAME of\n"
          "                        IN instead of its current graph\n"
+         "  --encoding utf8|437   the character set of a text IN and OUT (IN: detected\n"
+         "                        without it; OUT: UTF-8)\n"
          "  --password-fd N       the password of a password-protected worksheet IN,\n"
          "                        read from file descriptor N up to its first line end\n"
          "  --keytest             show what the program reads for each key pressed\n"
@@ -138,6 +140,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, RunOptions& opt
       if (!value(options.page)) return false;
     } else if (argument == "--graph") {
       if (!value(options.graph)) return false;
+    } else if (argument == "--encoding") {
+      if (!value(options.encoding)) return false;
     } else if (argument == "--password-fd") {
       if (!value(options.password_fd)) return false;
     } else if (argument == "--screen-out") {

@@ -22,6 +22,7 @@
 //   --recalc, --page N    a recalculation, one page only
 //   --graph NAME          with --convert to .SVG, .PNG or .PDF: that named
 //                         graph instead of the current one
+//   --encoding utf8|437   the character set of text IN and OUT
 //   --password-fd N       the password of a password-protected input, read
 //                         from the open file descriptor N (never given on
 //                         the command line, where other users could see it)
@@ -56,6 +57,7 @@ struct RunOptions {
   std::string page;  // --page N, as given
   std::string graph;  // --graph NAME
   std::string password_fd;  // --password-fd N, as given
+  std::string encoding;     // --encoding utf8|437, as given
   // The program's own arguments, in order: switches and file names.
   std::vector<std::string> arguments;
 };

@@ -128,6 +128,16 @@ bool ReadPassword(const std::string& descriptor, modules::PasswordText& password
   return ended && size > 0;
 }
 
+// --encoding: the character set of text files, as the mark after a file
+// name gives it ("utf8", "437"); detected on import when not given. False
+// for any other word.
+bool EncodingOption(const std::string& text, exchange::TextEncoding& encoding) {
+  encoding = exchange::TextEncoding::kDetect;
+  if (text.empty()) return true;
+  exchange::SplitEncodingMark("file " + text, encoding);  // the mark's words, after a name
+  return encoding != exchange::TextEncoding::kDetect;
+}
+
 // --page N: 1 to 512, or 0 when not given; -1 when it is not a page.
 int PageOption(const std::string& text) {
   if (text.empty()) return 0;
@@ -170,6 +180,8 @@ int RunConvert(const RunOptions& run) {
   modules::InstallFileCommands(state);
   state.entries.new_worksheet(modules::kNewWorksheetAtStart);
   if (options.page < 0) return Fail(run.page, "--page takes a page from 1 to 512");
+  exchange::TextEncoding encoding = exchange::TextEncoding::kDetect;
+  if (!EncodingOption(run.encoding, encoding)) return Fail(run.encoding, "--encoding takes utf8 or 437");
 
   const int in_type = exchange::FileTypeOfName(options.input);
   const int out_type = exchange::FileTypeOfName(options.output);
@@ -212,8 +224,7 @@ int RunConvert(const RunOptions& run) {
     state.Settings().currentCell = {};
     state.Settings().view = model::View::Front;
   } else {
-    const int error = exchange::ImportFile(state, options.input, in_type, origin, exchange::TextEncoding::kDetect,
-                                           in_report, {});
+    const int error = exchange::ImportFile(state, options.input, in_type, origin, encoding, in_report, {});
     if (error != 0) return Fail(options.input, ErrorText(state, error));
   }
   ListNotes(options.input, in_report, [&](exchange::Position at) {
@@ -234,7 +245,9 @@ int RunConvert(const RunOptions& run) {
     block = model::Block{origin, origin};
   }
   exchange::ExchangeReport out_report;
-  const int error = exchange::ExportFile(state, options.output, out_type, block, out_report, {});
+  const int error = exchange::ExportFile(state, options.output, out_type, block, out_report, {},
+                                         encoding == exchange::TextEncoding::kCp437 ? encoding
+                                                                                    : exchange::TextEncoding::kUtf8);
   if (error != 0) return Fail(options.output, ErrorText(state, error));
   if (!out_report.Empty()) {
     exchange::WorksheetSource addresses(state, block, out_report);

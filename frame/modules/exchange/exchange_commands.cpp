@@ -16,6 +16,7 @@
 #include "frame/modules/worksheet_file.h"
 #include "model/address_text.h"
 #include "platform/file_services.h"
+#include "ui/text_utils.h"
 
 namespace exchange {
 namespace {
@@ -68,7 +69,27 @@ std::string ExchangeFileName(std::string_view name, int type) {
   return WithExtension(name, FileTypeOf(type).export_extension);
 }
 
+std::string_view SplitEncodingMark(std::string_view name, TextEncoding& encoding) {
+  encoding = TextEncoding::kDetect;
+  std::string_view trimmed = name;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+  for (const EncodingMark& mark : kEncodingMarks) {
+    if (trimmed.size() <= mark.text.size()) continue;
+    const std::string_view tail = trimmed.substr(trimmed.size() - mark.text.size());
+    if (!std::equal(tail.begin(), tail.end(), mark.text.begin(),
+                    [](char a, char b) { return ui::UpperChar(a) == b; }))
+      continue;
+    encoding = mark.encoding;
+    trimmed.remove_suffix(mark.text.size());
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+    return trimmed;
+  }
+  return name;
+}
+
 std::string ExportFileName(std::string_view name, int type) {
+  TextEncoding ignored = TextEncoding::kDetect;
+  name = SplitEncodingMark(name, ignored);
   // A text file without an extension is written as PRN.
   if (type == static_cast<int>(FileType::kText)) return WithExtension(name, FileTypeOf(type).export_extension);
   return ExchangeFileName(name, type);
@@ -76,6 +97,9 @@ std::string ExportFileName(std::string_view name, int type) {
 
 int ImportFile(modules::ProgramState& state, std::string_view name, int type, model::CellAddress origin,
                TextEncoding encoding, ExchangeReport& report, const std::function<bool()>& esc_typed) {
+  TextEncoding marked = TextEncoding::kDetect;
+  name = SplitEncodingMark(name, marked);
+  if (marked != TextEncoding::kDetect) encoding = marked;
   if (type == kTypeFromExtension) {
     type = FileTypeOfName(name);
     if (type < 0) type = static_cast<int>(FileType::kText);
@@ -96,8 +120,11 @@ int ImportFile(modules::ProgramState& state, std::string_view name, int type, mo
 }
 
 int ExportFile(modules::ProgramState& state, std::string_view name, int type, model::Block block,
-               ExchangeReport& report, const std::function<bool()>& esc_typed) {
+               ExchangeReport& report, const std::function<bool()>& esc_typed, TextEncoding encoding) {
   if (!IsFileType(type)) return kUnknownFileTypeError;
+  TextEncoding marked = TextEncoding::kDetect;
+  SplitEncodingMark(name, marked);
+  if (marked != TextEncoding::kDetect) encoding = marked;
   const std::string path = ExportFileName(name, type);
   if (type == static_cast<int>(FileType::kWorksheet)) return ExportWorksheet(state, path, block);
   const FormatEntry* format = FormatFor(type);
@@ -108,6 +135,12 @@ int ExportFile(modules::ProgramState& state, std::string_view name, int type, mo
   const FormatOptions options{path, type, TextEncoding::kUtf8, state.Settings().view};
   if (const int error = format->write(source, options, out); error != 0) {
     return error;
+  }
+  // Text is written as UTF-8; in code page 437 when asked for, the cells'
+  // own characters (every character of a cell has its form there).
+  if (type == static_cast<int>(FileType::kText) && encoding == TextEncoding::kCp437) {
+    std::size_t unmapped = 0;
+    out = Utf8ToCp437(out, unmapped);
   }
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
   return display::ErrorNumberForIoResult(platform::WriteFileReplacing(path, bytes));

@@ -4,6 +4,7 @@
 // anything was skipped or changed on the way.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,18 +40,35 @@ int ReadWholeFile(std::string_view path, std::vector<std::uint8_t>& bytes);
 int ImportFile(modules::ProgramState& state, std::string_view name, int type, model::CellAddress origin,
                TextEncoding encoding, ExchangeReport& report, const std::function<bool()>& esc_typed);
 
-// Writes `block` of the worksheet as the file `name` of `type`. Returns 0
-// or an error number; the old file stays as it was unless 0 is returned.
+// Writes `block` of the worksheet as the file `name` of `type`; text in
+// `encoding` (UTF-8 unless code page 437 is asked for). Returns 0 or an
+// error number; the old file stays as it was unless 0 is returned.
 int ExportFile(modules::ProgramState& state, std::string_view name, int type, model::Block block,
-               ExchangeReport& report, const std::function<bool()>& esc_typed);
+               ExchangeReport& report, const std::function<bool()>& esc_typed,
+               TextEncoding encoding = TextEncoding::kUtf8);
+
+// The character set a user asks for after the name of a file to import or
+// export: a blank and "437" (code page 437) or "UTF8" / "UTF-8", in any
+// case ("prices.csv 437"). The mark stands over the encoding the command
+// would use (import: detected; export: UTF-8); export heeds it for text.
+struct EncodingMark {
+  std::string_view text;
+  TextEncoding encoding;
+};
+inline constexpr std::array<EncodingMark, 3> kEncodingMarks{{
+    {" 437", TextEncoding::kCp437}, {" UTF8", TextEncoding::kUtf8}, {" UTF-8", TextEncoding::kUtf8}}};
+// `name` without a trailing encoding mark; `encoding` the mark's, or
+// kDetect when there is none.
+std::string_view SplitEncodingMark(std::string_view name, TextEncoding& encoding);
 
 // The name of the file read or written: `name` with the type's extension
 // when it has none (a 1-2-3 import without one reads a WK1 file for type 1
 // and a WKS file for type 0); a text file is read under the name as given
 // and written as PRN when the name has no extension.
 std::string ExchangeFileName(std::string_view name, int type);
-// The name of the file an export of `type` to `name` writes: as
-// ExchangeFileName, a text file without an extension written as PRN.
+// The name of the file an export of `type` to `name` writes (an encoding
+// mark left out): as ExchangeFileName, a text file without an extension
+// written as PRN.
 std::string ExportFileName(std::string_view name, int type);
 
 // Installs the import and export entries.
