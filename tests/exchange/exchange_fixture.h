@@ -14,21 +14,14 @@
 #include "model/cell_record.h"
 #include "platform/screen_dump.h"
 #include "platform/virtual_console.h"
+#include "tests/modules/reported_errors.h"
 
 namespace exchange {
 
 class ExchangeTest : public testing::Test {
  protected:
   void SetUp() override {
-    // The error box waits for a key while it shows "ERROR #n" in its frame.
-    state.read_key = [this](platform::KeyPair&) {
-      for (const std::string& line : platform::ScreenTextLines(console.Grid()))
-        if (std::size_t at = line.find("ERROR #"); at != std::string::npos) {
-          errors.push_back(std::atoi(line.c_str() + at + 7));
-          break;
-        }
-      return false;
-    };
+    state.read_key = modules::KeysNotingErrors(console, errors);
     modules::InstallFileCommands(state);
     state.entries.new_worksheet(modules::kNewWorksheetAtStart);
   }

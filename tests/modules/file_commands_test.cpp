@@ -9,6 +9,7 @@
 #include "platform/file_services.h"
 #include "platform/screen_dump.h"
 #include "platform/virtual_console.h"
+#include "tests/modules/reported_errors.h"
 #include "tests/setup/temp_folder.h"
 
 namespace modules {
@@ -19,15 +20,7 @@ using testing_files::TempFolder;
 class FileCommands : public testing::Test {
  protected:
   void SetUp() override {
-    // The error box waits for a key while it shows "ERROR #n" in its frame.
-    state.read_key = [this](platform::KeyPair&) {
-      for (const std::string& line : platform::ScreenTextLines(console.Grid()))
-        if (std::size_t at = line.find("ERROR #"); at != std::string::npos) {
-          errors.push_back(std::atoi(line.c_str() + at + 7));
-          break;
-        }
-      return false;
-    };
+    state.read_key = KeysNotingErrors(console, errors);
     InstallFileCommands(state);
     state.entries.new_worksheet(kNewWorksheetAtStart);
   }

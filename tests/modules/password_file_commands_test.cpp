@@ -16,6 +16,7 @@
 #include "model/cell_record.h"
 #include "platform/screen_dump.h"
 #include "platform/virtual_console.h"
+#include "tests/modules/reported_errors.h"
 #include "tests/setup/temp_folder.h"
 
 namespace modules {
@@ -32,14 +33,7 @@ struct Answer {
 class PasswordFiles : public testing::Test {
  protected:
   void SetUp() override {
-    state.read_key = [this](platform::KeyPair&) {
-      for (const std::string& line : platform::ScreenTextLines(console.Grid()))
-        if (std::size_t at = line.find("ERROR #"); at != std::string::npos) {
-          errors.push_back(std::atoi(line.c_str() + at + 7));
-          break;
-        }
-      return false;
-    };
+    state.read_key = KeysNotingErrors(console, errors);
     state.ask_password = [this](std::string_view prompt, PasswordText& password) {
       prompts.emplace_back(prompt);
       if (answers.empty()) return true;
