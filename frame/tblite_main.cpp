@@ -8,6 +8,7 @@
 #include "frame/command_line.h"
 #include "frame/convert_command.h"
 #include "frame/modules/worksheet_file_encryption.h"
+#include "frame/paste_cells.h"
 #include "frame/run.h"
 #include "macro/key_names.h"
 #include "platform/console.h"
@@ -60,6 +61,20 @@ std::string KeyRow(int number, platform::KeyPair key) {
   std::string text = macro::KeyToText(key);
   text.resize(std::max<std::size_t>(text.size(), 10), ' ');
   return number_text + text + " " + codes + key_code;
+}
+
+// A paste the terminal sent whole, in place of a key: how much it holds.
+std::string PasteRow(int number, const platform::PastedText& paste) {
+  char number_text[16];
+  std::snprintf(number_text, sizeof number_text, "%6d  ", number);
+  if (paste.too_large) return number_text + std::string("a paste larger than 16 MiB, refused");
+  std::size_t lines = 0;
+  frame::ForEachPasteField(paste.text, [&lines](std::size_t line, std::size_t, std::string_view) {
+    lines = line + 1;
+    return true;
+  });
+  return number_text + std::string("a paste of ") + std::to_string(paste.text.size()) + " characters in " +
+         std::to_string(lines) + (lines == 1 ? " line" : " lines");
 }
 
 // The heading over the list, aligned with KeyRow's columns.
@@ -138,7 +153,12 @@ int RunKeyTest() {
     if (!console->WaitForInput(100) || !console->KeyAvailable()) continue;
     platform::KeyPair key;
     if (!console->ReadKey(key)) return 0;
-    state.rows.push_back(KeyRow(++state.count, key));
+    platform::PastedText paste;
+    if (key == platform::kPasteKey && console->TakePaste(paste)) {
+      state.rows.push_back(PasteRow(++state.count, paste));
+    } else {
+      state.rows.push_back(KeyRow(++state.count, key));
+    }
     if (state.rows.size() > kKeptRows) state.rows.pop_front();
     if (key == macro::kKeyEsc) {
       if (state.esc_pending) return 0;

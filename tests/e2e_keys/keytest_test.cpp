@@ -113,6 +113,17 @@ TEST_F(KeyTest, ScreenShowsPairsAndColours) {
   LeaveWithEscEsc();
 }
 
+// A paste the terminal sends whole is one row: how much it holds, not its
+// characters as keys.
+TEST_F(KeyTest, APasteIsOneRow) {
+  Open("xterm-256color");
+  session_.Send("\x1b[200~ab\tc\r\nd\x1b[201~x");
+  EXPECT_TRUE(session_.WaitForText("     1  a paste of 7 characters in 2 lines")) << session_.ScreenText();
+  EXPECT_TRUE(session_.WaitForText("     2  x ")) << session_.ScreenText();
+  typed_ = 2;
+  LeaveWithEscEsc();
+}
+
 TEST_F(KeyTest, EightColourTerminalUsesBoldForBrightColours) {
   Open("linux");
   EXPECT_EQ(session_.AttributeAt(1, 1), 0x1F);
