@@ -72,8 +72,9 @@ void BM_PasteTableIntoCells(benchmark::State& state) {
     console.AddPaste(table);
     frame::Program program(console);
     frame::StartUpOptions options;
+    options.places.program_path = (folder / "tblite").string();
     std::string fatal;
-    frame::StartUpSettings(program, {"-U" + folder.string() + "/"}, options, fatal);
+    if (!frame::StartUpSettings(program, {"-U" + folder.string() + "/"}, options, fatal)) state.SkipWithError(fatal.c_str());
     frame::MakeWorksheetWindow(program);
     frame::RedrawWorksheet(program);
     state.ResumeTiming();

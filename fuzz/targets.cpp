@@ -26,6 +26,7 @@ void MacroEdit(Input input);
 void GraphBook(Input input);
 void TextReader(Input input);
 void EncryptedWorksheet(Input input);
+void Paste(Input input);
 
 namespace {
 
@@ -49,6 +50,7 @@ constexpr std::array kTargets = {
     Target{"graph_book", GraphBook},
     Target{"text_reader", TextReader},
     Target{"encrypted_worksheet", EncryptedWorksheet},
+    Target{"paste", Paste},
 };
 
 }  // namespace
