@@ -26,7 +26,10 @@ bool KeepUnsavedWork(Program& program, std::string& path) {
   modules::ProgramState& state = program.state;
   if (!state.worksheet.modified) return false;
   path = EmergencyFilePath(state);
-  return modules::WriteWorksheetFile(path, state.worksheet, modules::ExtrasOf(state), std::nullopt) == 0;
+  // No password is kept, so a password-protected worksheet's emergency copy
+  // cannot be encrypted: it is written for this user's eyes alone instead.
+  return modules::WriteWorksheetFile(path, state.worksheet, modules::ExtrasOf(state), std::nullopt, nullptr, {},
+                                     state.file_password) == 0;
 }
 
 void OfferEmergencyFile(Program& program) {

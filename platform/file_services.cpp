@@ -268,7 +268,7 @@ void ReplacingFile::Abandon() {
   temporary_.clear();
 }
 
-IoResult ReplacingFile::Begin(std::string_view path) {
+IoResult ReplacingFile::Begin(std::string_view path, bool owner_only) {
   Abandon();
   if (path.empty()) return Keep(kIoFileNotFound);
   std::optional<std::string> target = FollowLinks(FindExisting(path).value_or(std::string(path)));
@@ -302,10 +302,11 @@ IoResult ReplacingFile::Begin(std::string_view path) {
     if (::fchown(fd_, old_info.st_uid, old_info.st_gid) != 0) {
       // Not allowed to keep them: the file belongs to this process's user.
     }
-    ::fchmod(fd_, old_info.st_mode & 07777);
-  } else {
+    if (!owner_only) ::fchmod(fd_, old_info.st_mode & 07777);
+  } else if (!owner_only) {
     ::fchmod(fd_, NewFileMode());
   }
+  // An owner-only file keeps the 0600 it was made with.
   return Keep(kIoOk);
 }
 

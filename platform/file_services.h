@@ -112,7 +112,9 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  IoResult Begin(std::string_view path);
+  // `owner_only`: the new contents are readable and writable by this
+  // process's user alone (0600), whatever the old file's permissions were.
+  IoResult Begin(std::string_view path, bool owner_only = false);
   // Appends bytes to the new contents.
   IoResult Write(std::span<const std::uint8_t> bytes);
   // Writes over bytes already written, at `offset` from the start.

@@ -936,9 +936,10 @@ int EncryptWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& ext
 
 int WriteWorksheetFile(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,
                        const std::optional<model::Block>& block, const PasswordText* password,
-                       KeyDerivationCost cost) {
+                       KeyDerivationCost cost, bool owner_only) {
   platform::ReplacingFile file;
-  if (platform::IoResult io = file.Begin(path); io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
+  if (platform::IoResult io = file.Begin(path, owner_only); io != platform::kIoOk)
+    return display::ErrorNumberForIoResult(io);
   DiskOutput disk(file);
   if (password != nullptr) {
     const WorksheetEncryptor::Sink sink = [&disk](std::span<const std::uint8_t> bytes) { return disk.Append(bytes); };

@@ -170,11 +170,12 @@ inline constexpr std::uint64_t kLargestEncryptedFile = (std::uint64_t{1} << 32) 
 int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents, const PasswordQuestion& ask = {});
 // Encodes and writes the file; with a password, encrypted under it (its
 // cell chunks scrambled with it as well) with the key derivation `cost`.
+// `owner_only` makes the file readable by this process's user alone.
 // Returns 0 or the error number; on an error the previous file is as it
 // was.
 int WriteWorksheetFile(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,
                        const std::optional<model::Block>& block, const PasswordText* password = nullptr,
-                       KeyDerivationCost cost = {});
+                       KeyDerivationCost cost = {}, bool owner_only = false);
 // Opens a password-protected file read whole: decrypts it and decodes the
 // worksheet file inside. Returns 0 or the error number (a wrong password,
 // a damaged or cut-short file, a key derivation cost beyond `most`, or that

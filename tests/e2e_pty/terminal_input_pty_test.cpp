@@ -208,6 +208,36 @@ TEST_F(EndedFromOutside, AnUnchangedWorksheetLeavesNoFile) {
   EXPECT_FALSE(fs::exists(Kept()));
 }
 
+// No password is kept to encrypt a password-protected worksheet's kept
+// work with, so the file is this user's alone; other kept work gets the
+// ordinary permissions.
+TEST_F(EndedFromOutside, AProtectedWorksheetsWorkIsKeptForItsOwnerAlone) {
+  ptyharness::PtySession session;
+  Start(session);
+  session.Send("42\r");
+  ASSERT_TRUE(session.WaitForText("(W9) NUMBER")) << session.ScreenText();
+  session.Send(terminal::kF8);
+  ASSERT_TRUE(session.WaitForText("File to save")) << session.ScreenText();
+  session.Send((folder_ / "secret").string() + " p\r");
+  ASSERT_TRUE(session.WaitForText("Password")) << session.ScreenText();
+  session.Send("K3y\r");
+  ASSERT_TRUE(session.WaitForText("Verify password")) << session.ScreenText();
+  session.Send("K3y\r");
+  ASSERT_TRUE(session.WaitUntil([&] { return fs::exists(folder_ / "secret.TBS"); })) << session.ScreenText();
+  session.Send("43\r");
+  ASSERT_TRUE(session.WaitForText("(W9) NUMBER")) << session.ScreenText();
+  ASSERT_TRUE(session.Signal(SIGTERM));
+  int code = -1;
+  ASSERT_TRUE(session.WaitForExit(5000, &code));
+  ASSERT_TRUE(fs::is_regular_file(Kept()));
+  EXPECT_EQ(fs::status(Kept()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(EndedFromOutside, KeptWorkOfAnUnprotectedWorksheetHasTheUsualPermissions) {
+  ASSERT_EQ(EndWithUnsavedWork(SIGTERM), 128 + SIGTERM);
+  EXPECT_NE(fs::status(Kept()).permissions() & (fs::perms::group_read | fs::perms::others_read), fs::perms::none);
+}
+
 // A long repeated copy stops as it goes: the program ends at once instead of
 // after every copy.
 TEST_F(EndedFromOutside, ALongOperationStopsAndTheWorkIsKept) {
