@@ -6,6 +6,7 @@
 #include "frame/commands.h"
 #include "frame/file_menu_commands.h"
 #include "frame/macro_commands.h"
+#include "frame/print_commands.h"
 #include "frame/modules/command_codes.h"
 #include "model/cell_record.h"
 #include "model/worksheet_settings.h"
@@ -32,6 +33,7 @@ std::uint8_t ClearPrintBlocks(Program& program, std::uint8_t item) {
   if (item == 0 || item == 3) print.block_defined = false;
   if (item == 1 || item == 3) print.border_defined[0] = false;
   if (item == 2 || item == 3) print.border_defined[1] = false;
+  if (item == 4) print.border_defined[2] = false;
   SetModified(program);
   return kCommandDone;
 }
@@ -123,6 +125,11 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kPrintPending:
       state.print.pending = true;
       return kStayInMenu;
+    case kPrintBlock: return PrintBlock(program);
+    case kPrintBorders: return PrintBorders(program, item);
+    case kPrintGo:
+    case kPrintScreen:
+    case kPrintAction: return PrintCommand(program, code);
 
     case kModuleGroup16: return ModuleGroup16(program, item);
     case kModuleGroup1F:

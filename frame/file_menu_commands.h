@@ -94,4 +94,8 @@ bool FileList(Program& program, int retrieve_option);
 // their report is saved under a name asked for).
 void InstallFileEntries(Program& program);
 
+// Edits a text of a dialog (the search dialog, the print dialogs) in place,
+// in the dialog's colours; true when cancelled.
+bool EditDialogText(Program& program, int column, int row, int width, int max_length, std::string& text);
+
 }  // namespace frame

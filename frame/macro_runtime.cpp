@@ -14,6 +14,7 @@
 #include "frame/help_viewer.h"
 #include "frame/line_editor.h"
 #include "frame/main_loop.h"
+#include "frame/modules/print/print_module.h"
 #include "frame/program.h"
 #include "frame/prompts.h"
 #include "frame/ready_screen.h"
@@ -34,9 +35,6 @@ constexpr int kMenuVerticalThreshold = 7;
 constexpr int kExpressionWidth = 240;
 constexpr int kGeneralFormat = 17;
 constexpr std::string_view kHelpExtension = "HLP";
-// The environment variables that name the printer devices' files.
-constexpr std::array<const char*, 2> kPrinterVariables = {"TBLITE_LPT1", "TBLITE_LPT2"};
-constexpr std::array<const char*, 2> kPrinterFiles = {"LPT1.PRN", "LPT2.PRN"};
 
 model::CellAddress AddressOf(const macro::MacroCell& cell) {
   model::CellAddress address;
@@ -375,22 +373,9 @@ void MacroRuntime::UseHelpFile(const std::string& macro_file) {
   if (const std::optional<std::string> path = platform::FindExisting(help)) state.help_file = *path;
 }
 
-// The printer device is a file: the one the environment names for the
-// configured port, else LPT1.PRN or LPT2.PRN in the current directory. The
-// translation table of the print setup applies on the way out.
+// The printer device of the print module, on the configured port.
 bool MacroRuntime::Print(std::string_view text, bool end_line) {
-  const std::size_t port = program_.state.config.PrinterPort() == 2 ? 1 : 0;
-  const char* named = std::getenv(kPrinterVariables[port]);
-  const std::string path = named != nullptr && *named != '\0' ? named : kPrinterFiles[port];
-  std::FILE* device = std::fopen(path.c_str(), "ab");
-  if (device == nullptr) return false;
-  std::string bytes;
-  for (const char c : text) {
-    bytes.push_back(static_cast<char>(program_.state.print_setup.Translate(static_cast<std::uint8_t>(c))));
-  }
-  if (end_line) bytes += "\r\n";
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), device) == bytes.size();
-  return std::fclose(device) == 0 && written;
+  return program_.print != nullptr && program_.print->MacroPrint(text, end_line);
 }
 
 void MacroRuntime::OpenEditor(const std::string& file, int line) {

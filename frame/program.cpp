@@ -11,6 +11,8 @@
 #include "frame/modules/mouse_click.h"
 #include "frame/modules/quit_command.h"
 #include "frame/modules/status_window.h"
+#include "frame/modules/print/print_module.h"
+#include "frame/print_commands.h"
 #include "frame/prompts.h"
 
 namespace frame {
@@ -35,6 +37,8 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
   // The macro editor, asking through the same prompts.
   InstallMacroEditorEntry(*this);
   InstallGraphEntries(*this);
+  // The print module: the print entries and the macros' printer device.
+  InstallPrintModule(*this);
 }
 
 void MakeWorksheetWindow(Program& program) {
@@ -56,6 +60,7 @@ void MakeWorksheetWindow(Program& program) {
 }
 
 Program::~Program() {
+  print.reset();
   keys.SetMacroKeys(nullptr);
   state.grid = nullptr;
 }

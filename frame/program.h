@@ -17,6 +17,9 @@
 namespace display {
 class WorksheetGrid;
 }
+namespace print {
+class PrintModule;
+}
 
 namespace frame {
 
@@ -49,6 +52,8 @@ struct Program {
   std::unique_ptr<display::WorksheetGrid> grid;
   // The macro interpreter and recorder of the run.
   std::unique_ptr<MacroRuntime> macros;
+  // The print module: the print entries and the printer device of macros.
+  std::unique_ptr<print::PrintModule> print;
   // Installed by start-up; run newest first when the program ends.
   std::vector<std::function<void()>> exit_steps;
 

@@ -27,6 +27,7 @@ void GraphBook(Input input);
 void TextReader(Input input);
 void EncryptedWorksheet(Input input);
 void Paste(Input input);
+void PrintLayout(Input input);
 
 namespace {
 
@@ -51,6 +52,7 @@ constexpr std::array kTargets = {
     Target{"text_reader", TextReader},
     Target{"encrypted_worksheet", EncryptedWorksheet},
     Target{"paste", Paste},
+    Target{"print_layout", PrintLayout},
 };
 
 }  // namespace

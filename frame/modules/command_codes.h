@@ -42,8 +42,12 @@ enum CommandGroupCode : std::uint8_t {
   kImport = 0x1D,
   kExport = 0x1E,
   kModuleGroup1F = 0x1F,
+  kPrintBlock = 0x22,
   kPrintClear = 0x23,
   kPrintPending = 0x24,
+  kPrintGo = 0x25,
+  kPrintScreen = 0x26,
+  kPrintAction = 0x27,
   kFill = 0x28,
   kModify = 0x29,
   kModuleGroup2A = 0x2A,
@@ -71,6 +75,7 @@ enum CommandGroupCode : std::uint8_t {
   kMacroDelete = 0x47,
   kMacroList = 0x48,
   kMacroRun = 0x49,
+  kPrintBorders = 0x4D,
   kPrintClearDone = 0x55,
   kCombine = 0x57,
   kZeroSuppression = 0x58,
@@ -86,13 +91,13 @@ struct CommandTopic {
   std::uint8_t group;
   std::uint16_t topic;
 };
-inline constexpr std::array<CommandTopic, 26> kCommandTopics{{
+inline constexpr std::array<CommandTopic, 28> kCommandTopics{{
     {kCopyCell, 27},    {kMoveCell, 70},    {kCopyBlock, 41},    {kMoveBlock, 70},     {kCopyColumns, 41},
     {kCopyRows, 41},    {kCopyPages, 41},   {kMoveColumns, 70},  {kMoveRows, 70},      {kMovePages, 70},
     {kInsertColumns, 53}, {kInsertRows, 53}, {kInsertPages, 53}, {kDeleteColumns, 54}, {kDeleteRows, 54},
     {kDeletePages, 54}, {kRetrieve, 42},    {kSave, 42},         {kCombine, 73},       {kDirectory, 7},
     {kFileList, 7},     {kFill, 24},        {kModify, 23},       {kValues, 10},
-    {kImport, 71},      {kExport, 72},
+    {kImport, 71},      {kExport, 72},      {kPrintBlock, 8},    {kPrintBorders, 74},
 }};
 
 // The topic the commands of a group set, or 0 when they set none.

@@ -22,7 +22,7 @@ enum MenuTopic : std::uint16_t {
   kTopicBlockMenu,
   kTopicTierbookMenu,
   kTopicFileMenu,
-  kTopicPrintLater,
+  kTopicPrintMenu,
   kTopicGraph,
   kTopicDataLater,
   kTopicQuit,
@@ -295,13 +295,51 @@ Node FileMenu() {
                 Command("Delete", 'D', "Delete a macro file", CommandCode(kMacroDelete))})});
 }
 
+// The help topics of the print module's items.
+constexpr std::uint16_t kTopicPrintSettings = 172;
+constexpr std::uint16_t kTopicPrintGo = 174;
+constexpr std::uint16_t kTopicPrintPreview = 175;
+constexpr std::uint16_t kTopicPrinterSetup = 176;
+constexpr std::uint16_t kTopicPrintClear = 177;
+constexpr std::uint16_t kTopicPrintBorders = 74;
+// Items of the print action: the settings dialog and the print-setup editor.
+constexpr std::uint8_t kPrintSettingsItem = 0;
+constexpr std::uint8_t kPrinterSetupItem = 1;
+// Clear item 4: the page borders.
+constexpr std::uint8_t kClearPageBorders = 4;
+
+Node PrintMenu() {
+  return SubMenu(
+      "Print", 'P', "Print a block to the printer, a file or the screen", kTopicPrintMenu,
+      {Command("Block", 'B', "Choose the block to print", CommandCode(kPrintBlock)),
+       SubMenu("Borders", 'O', "Columns, rows or pages printed on every page", kTopicPrintBorders,
+               {Command("Columns", 'C', "Columns printed at the left of every page", CommandCode(kPrintBorders, 1)),
+                Command("Rows", 'R', "Rows printed at the top of every page", CommandCode(kPrintBorders, 2)),
+                Command("Pages", 'P', "Rows printed above the first page of each page",
+                        CommandCode(kPrintBorders, 3))}),
+       SubMenu("Clear", 'C', "Forget the print block or the borders", kTopicPrintClear,
+               {Command("Block", 'B', "Forget the print block", CommandCode(kPrintClear, 0)),
+                Command("Columns", 'C', "Forget the column borders", CommandCode(kPrintClear, 1)),
+                Command("Rows", 'R', "Forget the row borders", CommandCode(kPrintClear, 2)),
+                Command("Pages", 'P', "Forget the page borders", CommandCode(kPrintClear, kClearPageBorders)),
+                Command("All", 'A', "Forget the print block and the column and row borders",
+                        CommandCode(kPrintClearDone, 3))}),
+       Command("Settings", 'S', "Margins, page length, header, footer, mode and output",
+               CommandCode(kPrintAction, kPrintSettingsItem), kTopicPrintSettings),
+       Command("Go", 'G', "Print the block to the output of the settings", CommandCode(kPrintGo), kTopicPrintGo),
+       Command("Preview", 'V', "Show the printed pages on the screen", CommandCode(kPrintScreen), kTopicPrintPreview),
+       Command("Align", 'A', "The paper is at the top of a page: page numbers start again",
+               CommandCode(kPrintPending), kTopicPrintClear),
+       Command("Printer", 'P', "Setup names and strings, printer commands, translation table",
+               CommandCode(kPrintAction, kPrinterSetupItem), kTopicPrinterSetup)});
+}
+
 // The root items whose commands come later, with their notes.
 struct LaterItem {
   std::uint16_t topic;
   std::string_view note;
 };
-constexpr std::array<LaterItem, 2> kLaterItems{{
-    {kTopicPrintLater, "Print: the print commands come in a later version"},
+constexpr std::array<LaterItem, 1> kLaterItems{{
     {kTopicDataLater, "Data: the data commands come in a later version"},
 }};
 
@@ -373,7 +411,7 @@ const std::vector<Node>& Layout() {
       BlockMenu(),
       TierbookMenu(),
       FileMenu(),
-      Command("Print", 'P', "Print a block of the Tierbook (comes later)", CommandCode(kNothing), kTopicPrintLater),
+      PrintMenu(),
       GraphMenu(),
       Command("Data", 'D', "Sort and query the Tierbook (comes later)", CommandCode(kNothing), kTopicDataLater),
       Command("Quit", 'Q', "Exit from Tablion Lite", CommandCode(kQuit), kTopicQuit),

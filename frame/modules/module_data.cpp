@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frame/modules/graph_settings.h"
+#include "frame/modules/print/print_layout.h"
 
 namespace modules {
 namespace {
@@ -15,7 +16,7 @@ struct ModuleDataEntry {
 };
 
 constexpr std::array<ModuleDataEntry, 3> kModuleDataEntries{{
-    {ModuleDataId::kPrintLayout, nullptr},
+    {ModuleDataId::kPrintLayout, print::CheckPrintLayoutBytes},
     {ModuleDataId::kData, nullptr},
     {ModuleDataId::kGraphs, CheckGraphBytes},
 }};

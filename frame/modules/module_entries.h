@@ -61,11 +61,13 @@ struct ModuleEntries {
   // True: run search and replace over the search block with the settings
   // the dialog filled in.
   std::function<bool()> search_dialog;
+  // Print begin: true to go on with the print run; then the run of group
+  // 25h or 26h and print end. The group-27h action takes the item.
   std::function<bool()> print_begin;
   std::function<void()> print_run_25;
   std::function<void()> print_run_26;
   std::function<void()> print_end;
-  std::function<void()> print_action_27;
+  std::function<void(int item)> print_action_27;
   std::function<void()> group1f;
   std::function<void(int item)> group66;
   std::function<bool()> group2a_dialog;

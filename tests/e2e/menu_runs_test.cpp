@@ -46,7 +46,7 @@ const KeyRun kMenuRuns[] = {
     {"menu_erase_cell", "5<Enter><Down>6<Enter><Up>/ce", "", false, true},
     {"menu_align_cell", "abc<Enter>/car", kLineStyle, true, true},
     {"menu_default_label", "/tglcxyz<Enter>", "", false, true},
-    {"menu_print_comes_later", "/p", "", true, false},
+    {"menu_print", "/p", "", true, false},
     {"menu_line_graph", "/g", kLineStyle, true, false},
     // Quit: an unmodified worksheet ends at once, the keys after it unread.
     {"menu_quit_unmodified", "/q1<Enter>", "", false, true},

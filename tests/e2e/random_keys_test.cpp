@@ -42,7 +42,14 @@ TEST(RandomKeys, EveryRunEndsCleanly) {
     const e2e::ScratchFolder folder("random_keys");
     std::mt19937 random(seed);
     const std::string keys = RandomKeys(random, 400);
-    const int code = e2e::RunProgram(folder.Path(), {"--headless", "--keys", keys, "--screen-out", "screen.txt"}, 60);
+    // A user directory of the run's own (random keys may save the printer
+    // setup, which the other runs must not read) and printer ports that are
+    // files (random keys may print).
+    const int code = e2e::RunProgramFile(
+        fs::path(TBLITE_BIN_DIR) / "tblite", folder.Path(),
+        {"-U" + folder.Path().string(), "--headless", "--keys", keys, "--screen-out", "screen.txt"},
+        {{"TBLITE_LPT1", (folder.Path() / "lpt1.prn").string()}, {"TBLITE_LPT2", (folder.Path() / "lpt2.prn").string()}},
+        60);
     EXPECT_EQ(code, 0) << "seed " << seed << " keys: " << keys;
     EXPECT_TRUE(fs::exists(folder.Path() / "screen.txt")) << "seed " << seed;
   }

@@ -248,6 +248,22 @@ const ExpectedItem kItems[] = {
     {"File/Macro/List", 0x4800, 149},
     {"File/Macro/Delete", 0x4700, 149},
     {"Print", 0x0000, 104},
+    {"Print/Block", 0x2200, 8},
+    {"Print/Borders", 0x0000, 74},
+    {"Print/Borders/Columns", 0x4D01, 74},
+    {"Print/Borders/Rows", 0x4D02, 74},
+    {"Print/Borders/Pages", 0x4D03, 74},
+    {"Print/Clear", 0x0000, 177},
+    {"Print/Clear/Block", 0x2300, 177},
+    {"Print/Clear/Columns", 0x2301, 177},
+    {"Print/Clear/Rows", 0x2302, 177},
+    {"Print/Clear/Pages", 0x2304, 177},
+    {"Print/Clear/All", 0x5503, 177},
+    {"Print/Settings", 0x2700, 172},
+    {"Print/Go", 0x2500, 174},
+    {"Print/Preview", 0x2600, 175},
+    {"Print/Align", 0x2400, 177},
+    {"Print/Printer", 0x2701, 176},
     {"Graph", 0x0000, 105},
     {"Graph/Type", 0x0000, 190},
     {"Graph/Type/Line", 0x6610, 190},
@@ -315,6 +331,9 @@ TEST(MenuTreeLayout, EveryItemCarriesItsCommandCodeAndHelpTopic) {
   }
 }
 
+// The print module's help pages, 172 to 179.
+constexpr std::uint16_t kPrintModuleTopics = 172;
+
 TEST(MenuTreeLayout, PickLettersAreUniqueInEachMenuAndTopicsAreAllUsed) {
   std::map<std::string, std::set<char>> picks;  // parent path -> letters
   std::set<std::uint16_t> own_topics;
@@ -324,10 +343,11 @@ TEST(MenuTreeLayout, PickLettersAreUniqueInEachMenuAndTopicsAreAllUsed) {
     EXPECT_TRUE(picks[Joined(parent)].insert(letter).second) << Joined(entry.path);
     const std::uint16_t topic = MenuItemTopic(entry.value);
     EXPECT_NE(topic, 0) << Joined(entry.path);
-    if (topic >= kFirstMenuTopic && (topic < kFirstGraphTopic || topic > kLastGraphTopic)) own_topics.insert(topic);
+    if (topic >= kFirstMenuTopic && topic < kPrintModuleTopics && (topic < kFirstGraphTopic || topic > kLastGraphTopic))
+      own_topics.insert(topic);
   }
-  // The menu topics are numbered without gaps from the first one (the
-  // graph commands' topics have a range of their own).
+  // The menu topics are numbered without gaps from the first one (the print
+  // module's and the graph commands' topics have ranges of their own).
   ASSERT_FALSE(own_topics.empty());
   EXPECT_EQ(*own_topics.begin(), kFirstMenuTopic);
   EXPECT_EQ(*own_topics.rbegin(), kFirstMenuTopic + own_topics.size() - 1);
@@ -342,7 +362,7 @@ TEST(MenuTreeLayout, OnlyTheRootItemsWithoutCommandsHaveANote) {
     EXPECT_FALSE(entry.opens_sub_menu);
     EXPECT_NE(ComingLaterNote(entry.value).find(entry.path.front()), std::string_view::npos);
   }
-  EXPECT_EQ(notes, 2);  // Print, Data
+  EXPECT_EQ(notes, 1);  // Data
 }
 
 class BuiltMenuTree : public testing::TestWithParam<setup::MenuStyle> {

@@ -1,0 +1,70 @@
+// Printing to a file: 100,000 cells (1,000 rows of 100 columns, numbers in
+// several formats and labels) composed into pages with a header and footer
+// and written as a text file. The figure is the time per cell
+// (items_per_second gives cells per second); the goal is at most 50 ns per
+// cell.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formula/cell_entry.h"
+#include "frame/modules/file_commands.h"
+#include "frame/modules/print/page_composer.h"
+#include "frame/modules/print/text_output.h"
+#include "frame/modules/program_state.h"
+#include "model/cell_record.h"
+#include "platform/virtual_console.h"
+
+namespace {
+
+constexpr int kColumns = 100;
+constexpr int kRows = 1000;
+
+struct Sheet {
+  Sheet() {
+    modules::InstallFileCommands(state);
+    state.entries.new_worksheet(modules::kNewWorksheetAtStart);
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(formula::kRecordBufferSize), 0);
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        const model::CellAddress at{static_cast<std::int16_t>(column), static_cast<std::int16_t>(row), 0};
+        std::fill(record.begin(), record.end(), 0);
+        record[1] = static_cast<std::uint8_t>(column % 4 == 1 ? 2 : column % 4 == 2 ? 7 : 0);  // currency, comma
+        record[2] = 1;
+        record[3] = 2;
+        const std::string text = column % 10 == 0 ? "Item " + std::to_string(row)
+                                                  : std::to_string((row * 37 + column * 11) % 100000) + "." +
+                                                        std::to_string(column % 100);
+        formula::EnterCellText(text, record.data(), at, state.EntryContext());
+        state.worksheet.cells.StoreCell(at, record.data());
+      }
+    }
+  }
+  platform::VirtualConsole console;
+  modules::ProgramState state{console};
+};
+
+void BM_PrintCellsToFile(benchmark::State& bench) {
+  static Sheet sheet;
+  print::PrintJob job;
+  job.block = model::Block{model::CellAddress{0, 0, 0}, model::CellAddress{kColumns - 1, kRows - 1, 0}};
+  job.layout.header = "Benchmark|Page #|@";
+  job.layout.footer = "#";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "tblite_bench_print.prn";
+  for (auto _ : bench) {
+    print::TextFileOutput out(job.layout);
+    const print::ComposeOutcome outcome = print::ComposePages(sheet.state, job, out);
+    benchmark::DoNotOptimize(outcome.pages);
+    out.Commit(path.string());
+  }
+  std::filesystem::remove(path);
+  bench.SetItemsProcessed(bench.iterations() * kColumns * kRows);
+  bench.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(kColumns * kRows),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PrintCellsToFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

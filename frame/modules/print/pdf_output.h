@@ -1,0 +1,39 @@
+// Printed pages as a PDF file, drawn with cairo: each page one PDF page,
+// its lines in DejaVu Sans Mono at 10 points, 12 points (six lines to the
+// inch) from one line to the next, so that the page is as high as the page
+// length in lines (66 lines: 11 inches) and as wide as a letter page, or
+// wider when the right margin asks for more than 80 columns. The file is
+// written whole in place of any file of that name when the print is
+// complete, like the text file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/modules/print/page_sink.h"
+#include "frame/modules/print/print_layout.h"
+
+namespace print {
+
+class PdfOutput : public PageSink {
+ public:
+  explicit PdfOutput(const PrintLayout& layout);
+  void BeginPage() override { page_.clear(); }
+  void Line(std::string_view text) override { page_.emplace_back(text); }
+  void EndPage() override { pages_.push_back(std::move(page_)); page_.clear(); }
+
+  // Draws the pages and writes the file. False when cairo could not make
+  // the PDF (nothing is written then); a failed write leaves the file
+  // services' result for the caller to report, and the old file as it was.
+  bool Commit(std::string_view path) const;
+  // The PDF's bytes, for tests; empty when cairo failed.
+  std::string Render() const;
+
+ private:
+  int page_length_;
+  int columns_;
+  std::vector<std::string> page_;
+  std::vector<std::vector<std::string>> pages_;
+};
+
+}  // namespace print
