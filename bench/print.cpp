@@ -1,8 +1,9 @@
 // Printing to a file: 100,000 cells (1,000 rows of 100 columns, numbers in
 // several formats and labels) composed into pages with a header and footer
-// and written as a text file. The figure is the time per cell
-// (items_per_second gives cells per second); the goal is at most 50 ns per
-// cell.
+// and written as a text file. The figure is the time per cell (ns_per_cell);
+// the goal is at most 50 ns per cell. Two sheets: every number different
+// (each one formatted afresh), and a report whose numbers repeat (their
+// texts come from the number text cache, as on the screen).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,7 +24,7 @@ constexpr int kColumns = 100;
 constexpr int kRows = 1000;
 
 struct Sheet {
-  Sheet() {
+  explicit Sheet(bool distinct) {
     modules::InstallFileCommands(state);
     state.entries.new_worksheet(modules::kNewWorksheetAtStart);
     std::vector<std::uint8_t> record(static_cast<std::size_t>(formula::kRecordBufferSize), 0);
@@ -34,9 +35,9 @@ struct Sheet {
         record[1] = static_cast<std::uint8_t>(column % 4 == 1 ? 2 : column % 4 == 2 ? 7 : 0);  // currency, comma
         record[2] = 1;
         record[3] = 2;
+        const int number = distinct ? (row * 37 + column * 11) % 100000 : (row % 40) * 25 + column % 7;
         const std::string text = column % 10 == 0 ? "Item " + std::to_string(row)
-                                                  : std::to_string((row * 37 + column * 11) % 100000) + "." +
-                                                        std::to_string(column % 100);
+                                                  : std::to_string(number) + "." + std::to_string(column % 100);
         formula::EnterCellText(text, record.data(), at, state.EntryContext());
         state.worksheet.cells.StoreCell(at, record.data());
       }
@@ -46,8 +47,7 @@ struct Sheet {
   modules::ProgramState state{console};
 };
 
-void BM_PrintCellsToFile(benchmark::State& bench) {
-  static Sheet sheet;
+void PrintCellsToFile(benchmark::State& bench, Sheet& sheet) {
   print::PrintJob job;
   job.block = model::Block{model::CellAddress{0, 0, 0}, model::CellAddress{kColumns - 1, kRows - 1, 0}};
   job.layout.header = "Benchmark|Page #|@";
@@ -65,6 +65,15 @@ void BM_PrintCellsToFile(benchmark::State& bench) {
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PrintCellsToFile)->Unit(benchmark::kMillisecond);
+void BM_PrintDistinctNumbersToFile(benchmark::State& bench) {
+  static Sheet sheet(true);
+  PrintCellsToFile(bench, sheet);
+}
+void BM_PrintRepeatedNumbersToFile(benchmark::State& bench) {
+  static Sheet sheet(false);
+  PrintCellsToFile(bench, sheet);
+}
+BENCHMARK(BM_PrintDistinctNumbersToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintRepeatedNumbersToFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,6 +54,8 @@ int DisplayRows::RunWidth(ColumnRun run, int page) const {
 void DisplayRows::UsePage(int page) {
   if (page == page_) return;
   page_ = page;
+  for (std::size_t column = 0; column < widths_.size(); ++column)
+    widths_[column] = static_cast<std::int16_t>(ColumnWidth(static_cast<int>(column), page));
   const model::WorksheetSettings& settings = state_.Settings();
   display_.current_default = display::PageDefaultFormat(
       settings.CurrentView().pageFormats, page, display::FormatPair{settings.defaultFormat, settings.defaultDecimals});
@@ -64,7 +66,7 @@ void DisplayRows::AppendRow(std::string& out, std::span<const ColumnRun> runs, i
   for (const ColumnRun& run : runs) {
     bool spill = false;
     for (int column = run.first; column <= run.last; ++column) {
-      const int width = ColumnWidth(column, page);
+      const int width = widths_[static_cast<std::size_t>(column)];
       if (width <= 0) continue;
       const model::CellAddress address = model::AddressInView(view_, column, row, page);
       const std::uint8_t* record = state_.worksheet.cells.FindCell(address);

@@ -5,6 +5,8 @@
 // bytes in front of its text.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,6 +45,8 @@ class DisplayRows {
   std::unique_ptr<display::NumberTextCache> numbers_;
   std::array<std::string, modules::kSetupNameCount + 1> setup_bytes_;
   int page_ = -1;
+  // The widths of the columns of page_.
+  std::array<std::int16_t, model::kMaxCoordinate + 1> widths_{};
 };
 
 }  // namespace print

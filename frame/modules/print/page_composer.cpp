@@ -32,10 +32,6 @@ ViewBlock InView(const model::Block& block, model::View view) {
   return out;
 }
 
-void TrimEnd(std::string& line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-}
-
 // Writes pages: margins, header and footer around the body lines it is
 // given, and a new page whenever the body is full.
 class PageWriter {
@@ -44,26 +40,38 @@ class PageWriter {
       : job_(job), layout_(job.layout), sink_(sink), stop_(stop), margin_(static_cast<std::size_t>(layout_.left_margin), ' '),
         body_(BodyLines(layout_)), page_number_(job.first_page) {}
 
-  int Body() const { return body_; }
+  int BodyCapacity() const { return body_; }
   int Pages() const { return pages_; }
   bool Stopped() const { return stopped_; }
   bool OnFreshPage() const { return !open_ || used_ == 0; }
   int RoomLeft() const { return open_ ? body_ - used_ : body_; }
 
-  // One body line (without the left margin); false once the print stops.
-  bool Body(std::string line) {
+  // The line buffer of the next body line: it holds the left margin, and
+  // the caller appends the line's text.
+  std::string& LineBuffer() {
+    line_.assign(margin_);
+    return line_;
+  }
+  // One body line: the text after the margin in LineBuffer(). False once
+  // the print stops.
+  bool Body() {
     if (stopped_) return false;
     if (open_ && used_ == body_) EndPage();
     if (!open_) BeginPage();
     if (stopped_) return false;
-    line.insert(0, margin_);
-    if (static_cast<int>(line.size()) > layout_.right_margin) line.resize(static_cast<std::size_t>(layout_.right_margin));
-    TrimEnd(line);
+    std::string_view line = line_;
+    if (line.size() > static_cast<std::size_t>(layout_.right_margin))
+      line = line.substr(0, static_cast<std::size_t>(layout_.right_margin));
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     sink_.Line(line);
     ++used_;
     if (++lines_ % kLinesPerCheck == 0 && stop_ && stop_()) stopped_ = true;
     if (sink_.Failed()) stopped_ = true;
     return !stopped_;
+  }
+  bool Body(std::string_view text) {
+    LineBuffer().append(text);
+    return Body();
   }
 
   void NewPage() {
@@ -114,6 +122,7 @@ class PageWriter {
   int pages_ = 0;
   long lines_ = 0;
   bool stopped_ = false;
+  std::string line_;
 };
 
 // The block's columns in bands that fit beside the column borders.
@@ -149,14 +158,13 @@ ComposeResult ComposeDisplay(modules::ProgramState& state, const PrintJob& job, 
 
   for (int page = block.first_page; page <= block.last_page; ++page) {
     const int room = width - rows.RunWidth(border_columns, page);
-    if (room <= 0 || writer.Body() - border_rows - page_rows <= 0) return ComposeResult::kNoRoom;
+    if (room <= 0 || writer.BodyCapacity() - border_rows - page_rows <= 0) return ComposeResult::kNoRoom;
     bool page_title = borders[kPageBorders].has_value();
     for (const ColumnRun& band : ColumnBands(rows, block.columns, room, page)) {
       const std::array<ColumnRun, 2> runs{border_columns, band};
       const auto line = [&](int row) {
-        std::string text;
-        rows.AppendRow(text, runs, row, page);
-        return writer.Body(std::move(text));
+        rows.AppendRow(writer.LineBuffer(), runs, row, page);
+        return writer.Body();
       };
       writer.NewPage();
       for (int row = block.first_row; row <= block.last_row; ++row) {
@@ -164,9 +172,8 @@ ComposeResult ComposeDisplay(modules::ProgramState& state, const PrintJob& job, 
           if (page_title) {
             const std::array<ColumnRun, 1> title{borders[kPageBorders]->columns};
             for (int r = borders[kPageBorders]->first_row; r <= borders[kPageBorders]->last_row; ++r) {
-              std::string text;
-              rows.AppendRow(text, title, r, page);
-              if (!writer.Body(std::move(text))) return ComposeResult::kStopped;
+              rows.AppendRow(writer.LineBuffer(), title, r, page);
+              if (!writer.Body()) return ComposeResult::kStopped;
             }
             page_title = false;
           }
@@ -217,10 +224,11 @@ ComposeResult ComposeContents(modules::ProgramState& state, const PrintJob& job,
     const std::size_t indent = width > kIndent ? kIndent : 0;
     for (std::size_t at = 0; at < line.size();) {
       const std::size_t room = at == 0 ? width : width - indent;
-      std::string text(at == 0 ? 0 : indent, ' ');
+      std::string& text = writer.LineBuffer();
+      text.append(at == 0 ? 0 : indent, ' ');
       text.append(line, at, room);
       at += room;
-      if (!writer.Body(std::move(text))) return ComposeResult::kStopped;
+      if (!writer.Body()) return ComposeResult::kStopped;
     }
   }
   return ComposeResult::kDone;

@@ -5,6 +5,11 @@
 #include "platform/cp437.h"
 
 namespace print {
+namespace {
+
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+}  // namespace
 
 void StreamPages::Line(std::string_view text) {
   Put(text);
@@ -21,16 +26,33 @@ void StreamPages::EndPage() {
 }
 
 void TextFileOutput::Put(std::string_view bytes) {
+  if (pieces_.empty() || pieces_.back().size() + 4 * bytes.size() > kPieceSize) {
+    pieces_.emplace_back();
+    pieces_.back().reserve(std::max(kPieceSize, 4 * bytes.size()));
+  }
+  std::string& piece = pieces_.back();
   if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    text_.append(bytes);
+    piece.append(bytes);
   } else {
-    text_ += platform::Cp437ToUtf8(bytes);
+    piece += platform::Cp437ToUtf8(bytes);
   }
 }
 
+std::string TextFileOutput::Text() const {
+  std::string text;
+  for (const std::string& piece : pieces_) text += piece;
+  return text;
+}
+
 platform::IoResult TextFileOutput::Commit(std::string_view path) const {
-  return platform::WriteFileReplacing(
-      path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text_.data()), text_.size()));
+  platform::ReplacingFile file;
+  if (const platform::IoResult begun = file.Begin(path); begun != platform::kIoOk) return begun;
+  for (const std::string& piece : pieces_) {
+    const platform::IoResult written = file.Write(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+    if (written != platform::kIoOk) return written;
+  }
+  return file.Commit();
 }
 
 void TranslateInto(const modules::PrintSetupRecord& record, std::string_view text, std::string& out) {

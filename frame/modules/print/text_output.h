@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frame/modules/print/page_sink.h"
 #include "frame/modules/print/print_layout.h"
@@ -42,14 +43,16 @@ class TextFileOutput : public StreamPages {
   explicit TextFileOutput(const PrintLayout& layout) : StreamPages(layout) {}
   // Writes the whole text as the file `path`.
   platform::IoResult Commit(std::string_view path) const;
-  const std::string& Text() const { return text_; }
+  std::string Text() const;
 
  protected:
   void Put(std::string_view bytes) override;
   std::string_view LineEnd() const override { return "\n"; }
 
  private:
-  std::string text_;
+  // The text in pieces of about a mebibyte: a long print grows without
+  // copying what it holds already.
+  std::vector<std::string> pieces_;
 };
 
 class PrinterOutput : public StreamPages {
