@@ -51,6 +51,10 @@ const PrintRun kRuns[] = {
     {"settings_dialog", std::string(kTable) + kSettings + "s", "", true, {}},
     // Preview on the screen.
     {"preview", std::string(kTable) + kSettings + "v", "", true, {}},
+    // The settings, the print block and the borders are kept with the
+    // worksheet: saved, erased, retrieved and previewed.
+    {"kept_with_the_worksheet",
+     std::string(kTable) + kSettings + "<Esc><Esc>/fststock<Enter>/tety/frstock<Enter>/pv", "", true, {}},
     // Contents mode to a file: one line per cell.
     {"contents_to_file", std::string(kTable) + "sMO<Esc>gcells.prn<Enter>", "", false, {"cells.prn"}},
 };
@@ -111,6 +115,44 @@ TEST(PrintPdf, PagesReadBackAsText) {
   const std::vector<std::string> expected{"Inventory Page 1 22-Dec-26", "Item Qty Price", "Nuts 12 0.5",
                                           "Bolts 7 1.25", "Total 19 14.75", "End of page 1"};
   EXPECT_EQ(lines, expected);
+}
+
+// The printer setup editor: a setup name with its setup string, the LPT1
+// command, LPT2 switched to a file, a translation; Esc saves TBLITE.SET in
+// the user directory, and the next print uses it.
+TEST(PrinterSetup, EditorSavesTheRecordAndThePrintUsesIt) {
+  e2e::ScratchFolder scratch("e2e_print_setup");
+  const fs::path folder = scratch.Path();
+  const std::string keys =
+      "Bold<Enter>/pbA1<Enter>"
+      "p<Enter>BOLD<Enter>\\027E<Enter>"                // setup name A and its string
+      "<Home><Up><Up><Up>"                                // LPT1 (from A upwards, wrapping)
+      "<Enter>./lp -x<Enter>"                             // LPT1's command
+      "<Down> <Enter>lpt2.txt<Enter>"                     // LPT2: a file
+      "<End><Enter>111=48<Enter>";                        // 'o' sent as '0'
+  ASSERT_EQ(e2e::RunProgramFile(fs::path(TBLITE_BIN_DIR) / "tblite", folder,
+                                {"-U" + folder.string(), "--headless", "--keys", keys, "--screen-out", "screen.txt"},
+                                {{"TBLITE_LPT1", ""}, {"TBLITE_LPT2", ""}}, 30),
+            0);
+  e2e::CompareWithGolden(folder / "screen.txt", "print_setup_editor.screen");
+  EXPECT_FALSE(fs::exists(folder / "TBLITE.SET")) << "keys that ran out save nothing";
+  // Esc saves; then Go prints through LPT1's command to a script that keeps
+  // its arguments and input.
+  std::ofstream(folder / "lp") << "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/args\"\ncat > \"$(dirname \"$0\")/lp.out\"\n";
+  fs::permissions(folder / "lp", fs::perms::owner_all);
+  ASSERT_EQ(e2e::RunProgramFile(fs::path(TBLITE_BIN_DIR) / "tblite", folder,
+                                {"-U" + folder.string(), "--headless", "--keys", keys + "<Esc>g"},
+                                {{"TBLITE_LPT1", ""}, {"TBLITE_LPT2", ""}}, 30),
+            0);
+  const std::string record = e2e::ReadFile(folder / "TBLITE.SET");
+  ASSERT_EQ(record.size(), 1455u);
+  EXPECT_EQ(record.substr(287, 5), "\x04" "BOLD");
+  EXPECT_EQ(record.substr(463, 6), "\x05\\027E");
+  EXPECT_EQ(record[31 + 'o'], '0');
+  EXPECT_EQ(record[1119 + 162], '\x01') << "LPT2 is a file";
+  EXPECT_EQ(e2e::ReadFile(folder / "args"), "-x\n");
+  const std::string printed = e2e::ReadFile(folder / "lp.out");
+  EXPECT_NE(printed.find("\x1b" "EB0ld"), std::string::npos) << printed;
 }
 
 }  // namespace

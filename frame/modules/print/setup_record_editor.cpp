@@ -108,9 +108,11 @@ bool Editor::Run() {
     Draw();
     state_.console.Present();
     platform::KeyPair key;
+    // Keys that ran out for good leave the box on the screen and save
+    // nothing: the program is ending without the user's word.
     if (!state_.read_key || !state_.read_key(key)) {
       box_.Keep();
-      break;
+      return false;
     }
     const std::uint8_t code = ui::FoldKeyCode(key);
     if (code == ui::kKeyCodeEsc) {
