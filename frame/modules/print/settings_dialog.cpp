@@ -1,6 +1,7 @@
 #include "frame/modules/print/settings_dialog.h"
 
 #include "frame/modules/file_dialog_box.h"
+#include "frame/modules/print/field_keys.h"
 #include "ui/menu_keys.h"
 #include "ui/text_utils.h"
 
@@ -160,15 +161,8 @@ bool Dialog::Run() {
     const SettingField field = static_cast<SettingField>(current_);
     const bool choice = !IsNumberField(field) && field != SettingField::kHeader && field != SettingField::kFooter;
     if (code == ui::kKeyCodeEsc) break;
-    if (code == ui::kKeyCodeUp) {
-      current_ = (current_ + count - 1) % count;
-    } else if (code == ui::kKeyCodeDown) {
-      current_ = (current_ + 1) % count;
-    } else if (code == ui::kKeyCodeHome) {
-      current_ = 0;
-    } else if (code == ui::kKeyCodeEnd) {
-      current_ = count - 1;
-    } else if (code == ui::kKeyCodeEnter || (choice && (code == ui::kKeyCodeRight || code == ' '))) {
+    if (MoveBetweenLines(code, current_, count)) continue;
+    if (code == ui::kKeyCodeEnter || (choice && (code == ui::kKeyCodeRight || code == ' '))) {
       Act(false);
     } else if (choice && code == ui::kKeyCodeLeft) {
       Act(true);

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "frame/modules/file_dialog_box.h"
+#include "frame/modules/print/field_keys.h"
 #include "frame/modules/print/print_setup_extras.h"
 #include "frame/modules/print/print_words.h"
 #include "platform/file_services.h"
@@ -119,15 +120,8 @@ bool Editor::Run() {
       box_.Close();
       break;
     }
-    if (code == ui::kKeyCodeUp) {
-      current_ = (current_ + kLineCount - 1) % kLineCount;
-    } else if (code == ui::kKeyCodeDown) {
-      current_ = (current_ + 1) % kLineCount;
-    } else if (code == ui::kKeyCodeHome) {
-      current_ = 0;
-    } else if (code == ui::kKeyCodeEnd) {
-      current_ = kLineCount - 1;
-    } else if (code == ui::kKeyCodeEnter) {
+    if (MoveBetweenLines(code, current_, kLineCount)) continue;
+    if (code == ui::kKeyCodeEnter) {
       Act();
     } else if (code == ' ' && current_ >= kLptLine && current_ < kTranslationLine) {
       const int port = current_ - kLptLine + 1;
