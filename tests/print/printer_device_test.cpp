@@ -96,7 +96,7 @@ TEST_F(DeviceTest, FailuresGiveTheirResults) {
 
 TEST_F(DeviceTest, NoShellSeesTheCommandText) {
   const std::string marker = (folder_ / "made-by-a-shell").string();
-  const std::string args = Script("args", "printf '%s|' \"$@\" > \"$(dirname \"$0\")/args.txt\"");
+  const std::string args = Script("args", "cat > /dev/null; printf '%s|' \"$@\" > \"$(dirname \"$0\")/args.txt\"");
   EXPECT_TRUE(PrintThrough({TargetKind::kCommand, args + " a;touch " + marker + " $HOME `id`"}, "x").Ok());
   EXPECT_FALSE(fs::exists(marker));
   EXPECT_EQ(Read("args.txt"), "a;touch|" + marker + "|$HOME|`id`|");
