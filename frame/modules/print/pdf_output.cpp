@@ -28,13 +28,6 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig, which cairo asks for the font, keeps its configuration and
-// font lists for the life of the process on purpose; the leak checker of
-// the sanitizer builds is told so, and still sees every leak of our own.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
-
 PdfOutput::PdfOutput(const PrintLayout& layout)
     : page_length_(layout.page_length), columns_(std::max(kLetterColumns, layout.right_margin)) {}
 
