@@ -30,6 +30,7 @@ class ModuleTest : public PrintTest {
     state.print.block = BlockOf("A1", "D5");
     state.print.block_defined = true;
     PrintHooks hooks;
+    hooks.esc_typed = [this] { return esc_typed; };
     hooks.ask_file_name = [this](std::string& name) {
       asked_with = name;
       name = file_answer;
@@ -86,6 +87,7 @@ class ModuleTest : public PrintTest {
   std::unique_ptr<PrintModule> module;
   std::string file_answer;
   std::string asked_with;
+  bool esc_typed = false;
 };
 
 TEST_F(ModuleTest, PrinterGetsTranslatedPagesThroughTheCommand) {
@@ -151,6 +153,21 @@ TEST_F(ModuleTest, FailingCommandsAreReportedAndNothingChanges) {
     EXPECT_EQ(WorksheetBytes(), filled) << c.name;
   }
   EXPECT_NE(before, filled);
+}
+
+TEST_F(ModuleTest, EscStopsAPrintBeforeThePrinterGetsAnyOfIt) {
+  UseLayout(PrintOutput::kPrinter);
+  UseCommand("cat > /dev/null; touch \"$(dirname \"$0\")/submitted\"");
+  for (int row = 6; row <= 500; ++row) Enter("A" + std::to_string(row), "a row of the long print");
+  state.print.block = BlockOf("A1", "D500");
+  esc_typed = true;
+  Go();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(state.status_note, kPrintStoppedNote);
+  EXPECT_FALSE(fs::exists(folder_ / "submitted"));
+  esc_typed = false;
+  Go();
+  EXPECT_TRUE(fs::exists(folder_ / "submitted"));
 }
 
 TEST_F(ModuleTest, NoPrintBlockOrNoRoomIsReported) {

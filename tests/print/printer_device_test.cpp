@@ -94,6 +94,43 @@ TEST_F(DeviceTest, FailuresGiveTheirResults) {
   }
 }
 
+TEST_F(DeviceTest, ACommandThatHangsIsGivenUpOn) {
+  struct Case {
+    const char* name;
+    std::string command;
+    DeviceFault fault;
+  };
+  const Case cases[] = {
+      // Takes nothing: the writes wait past the patience.
+      {"reads nothing", Script("asleep", "exec sleep 30"), DeviceFault::kStopped},
+      // Reads everything but does not end.
+      {"does not end", Script("lingers", "cat > /dev/null; exec sleep 30"), DeviceFault::kCommandFailed},
+  };
+  for (const Case& c : cases) {
+    PrinterDevice device;
+    device.SetPatience(200);
+    ASSERT_TRUE(device.Open({TargetKind::kCommand, c.command})) << c.name;
+    device.Write(std::string(1 << 20, 'x'));
+    const DeviceResult result = device.Close();
+    EXPECT_EQ(result.fault, c.fault) << c.name;
+    EXPECT_NE(result.status, kDeviceOk) << c.name;
+  }
+}
+
+TEST_F(DeviceTest, AnAbandonedPrintEndsTheCommandBeforeItsInputEnds) {
+  const std::string lp = Script("lp", "cat > /dev/null; touch \"$(dirname \"$0\")/submitted\"");
+  PrinterDevice device;
+  ASSERT_TRUE(device.Open({TargetKind::kCommand, lp}));
+  device.Write("part of a print");
+  device.Flush();
+  device.Abandon();
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_FALSE(fs::exists(folder_ / "submitted"));
+  // The same command given the whole print submits it.
+  ASSERT_TRUE(PrintThrough({TargetKind::kCommand, lp}, "a whole print").Ok());
+  EXPECT_TRUE(fs::exists(folder_ / "submitted"));
+}
+
 TEST_F(DeviceTest, NoShellSeesTheCommandText) {
   const std::string marker = (folder_ / "made-by-a-shell").string();
   const std::string args = Script("args", "cat > /dev/null; printf '%s|' \"$@\" > \"$(dirname \"$0\")/args.txt\"");

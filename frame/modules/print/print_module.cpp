@@ -187,6 +187,12 @@ void PrintModule::End() {
       if (complete && !static_cast<PdfOutput&>(*run->sink).Commit(run->path)) state_.ReportError(kPdfNotWrittenError);
       break;
     case Run::Target::kPrinter:
+      // Esc stops the print before anything of it is printed.
+      if (!complete && !run->device.Failed()) {
+        run->device.Abandon();
+        state_.status_note = std::string(kPrintStoppedNote);
+        break;
+      }
       ReportDevice(run->device.Close());
       break;
   }

@@ -42,6 +42,7 @@ inline constexpr std::string_view kSettingsTitle = "Print settings";
 inline constexpr std::string_view kPrintFilePrompt = "File to print to";
 inline constexpr std::string_view kPrintFileExtension = "PRN";
 inline constexpr std::string_view kPdfExtension = "pdf";
+inline constexpr std::string_view kPrintStoppedNote = "Print stopped: nothing was sent to the printer";
 
 // Error numbers of the print module.
 inline constexpr int kNoPrintBlockError = 103;

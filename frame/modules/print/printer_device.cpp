@@ -1,6 +1,7 @@
 #include "frame/modules/print/printer_device.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -116,6 +117,8 @@ bool PrinterDevice::Open(const PrinterTarget& target) {
   }
   child_ = pid;
   fd_ = pipe_fds[1];
+  // Writes that would wait are waited for with poll, within the patience.
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
   return true;
 }
 
@@ -141,6 +144,14 @@ void PrinterDevice::Flush() {
   while (sent < buffer_.size()) {
     const ssize_t n = ::write(fd_, buffer_.data() + sent, buffer_.size() - sent);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd ready{fd_, POLLOUT, 0};
+      const int polled = ::poll(&ready, 1, patience_);
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled > 0) continue;  // room again, or an error the next write reports
+      Fail(DeviceFault::kStopped);
+      break;
+    }
     if (n <= 0) {
       Fail(errno == EPIPE ? DeviceFault::kStopped : DeviceFault::kFileFault);
       break;
@@ -158,14 +169,45 @@ DeviceResult PrinterDevice::Close() {
   }
   if (child_ > 0) {
     int status = 0;
+    // A command that ended on the broken pipe it caused itself has already
+    // been reported as stopped.
+    if (!WaitForChild(status) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(DeviceFault::kCommandFailed);
+  }
+  return result_;
+}
+
+bool PrinterDevice::WaitForChild(int& status) {
+  constexpr int kStepMilliseconds = 10;
+  for (int waited = 0;; waited += kStepMilliseconds) {
+    const pid_t ended = ::waitpid(child_, &status, WNOHANG);
+    if (ended == child_ || (ended < 0 && errno != EINTR)) break;
+    if (waited >= patience_) {
+      ::kill(child_, SIGKILL);
+      while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+      }
+      child_ = -1;
+      return false;
+    }
+    ::usleep(kStepMilliseconds * 1000);
+  }
+  child_ = -1;
+  return true;
+}
+
+void PrinterDevice::Abandon() {
+  buffer_.clear();
+  if (child_ > 0) {
+    ::kill(child_, SIGTERM);
+    if (IsOpen()) ::close(fd_);
+    fd_ = -1;
+    int status = 0;
     while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }
     child_ = -1;
-    // A command that ended on the broken pipe it caused itself has already
-    // been reported as stopped.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(DeviceFault::kCommandFailed);
+    return;
   }
-  return result_;
+  if (IsOpen()) ::close(fd_);
+  fd_ = -1;
 }
 
 }  // namespace print

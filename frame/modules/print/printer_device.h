@@ -71,14 +71,26 @@ class PrinterDevice {
   // Ends the print: the file is closed, or the command's input is closed
   // and the command waited for. Returns the device's result.
   DeviceResult Close();
+  // Ends a print the user stopped: a command is ended before its input
+  // closes, so that it prints nothing (the print spooler's client submits
+  // nothing it has not read to its end); a file keeps what it was given.
+  void Abandon();
+  // How long a command may take a byte of the print, or end after it, in
+  // milliseconds (for tests).
+  void SetPatience(int milliseconds) { patience_ = milliseconds; }
   // Sends what is buffered now.
   void Flush();
 
  private:
   void Fail(DeviceFault fault);
 
+  // Waits for the command to end; false when it did not within the
+  // patience (it is then ended).
+  bool WaitForChild(int& status);
+
   int fd_ = -1;
   pid_t child_ = -1;
+  int patience_ = 60000;
   DeviceResult result_;
   std::string buffer_;
 };
