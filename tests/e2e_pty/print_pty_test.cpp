@@ -59,8 +59,11 @@ TEST(PrintInATerminal, PreviewThenPrintThroughLp) {
   ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenText().find("Print settings") == std::string::npos; }))
       << session.ScreenText();
   session.Send("v");
-  ASSERT_TRUE(session.WaitForText("Stock list 1")) << session.ScreenText();
-  EXPECT_NE(session.ScreenText().find("Widgets"), std::string::npos) << session.ScreenText();
+  // The preview's header and the cell under it, once the screen is drawn.
+  ASSERT_TRUE(session.WaitUntil([&] {
+    const std::string text = session.ScreenText();
+    return text.find("Stock list 1") != std::string::npos && text.find("    Widgets") != std::string::npos;
+  })) << session.ScreenText();
   session.Send(kEsc);
   ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenText().find("Stock list 1") == std::string::npos; }))
       << session.ScreenText();
