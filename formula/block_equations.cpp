@@ -145,6 +145,7 @@ bool BlockFormulas::Modify(BlockOperations& operations, CellAddress a) {
   const std::uint8_t* result = EvaluateAt(a);
   const real::Real value =
       model::RecordKind(result) == CellKind::TxtForm ? real::Real() : model::RecordValue(result);
+  world.cells.NoteInPlaceChange(a);
   model::SetRecordValue(world.cells.FindCell(a), value);
   world.modified = true;
   return true;

@@ -174,6 +174,7 @@ bool BlockOperations::SparseStep(BlockOperation operation, std::uint8_t paramete
     case BlockOperation::SetupIndex: {
       // The setup index changes neither size nor kind, so it is written in
       // place and a formula keeps its chain position.
+      cells.NoteInPlaceChange(a);
       model::SetRecordSetupIndex(cells.FindCell(a), parameter == 0 ? 1 : parameter);
       sheet_.modified = true;
       return true;

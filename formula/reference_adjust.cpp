@@ -187,7 +187,14 @@ void AdjustReferences(model::Worksheet& sheet, const model::Block& block, CellAd
   for (model::RecordHandle h = cells.ChainHead(); h != model::kNoRecord && h != model::kChainHead;) {
     std::uint8_t* record = cells.MapRecord(h);
     const model::RecordHandle next = model::NextLink(record);
-    if (AdjustFormulaReferences(record, model::OwnAddress(record), b, shift)) sheet.modified = true;
+    // The references change in place: an observer of the store keeps the
+    // record as it was before.
+    model::CellRecord before;
+    if (cells.Observed()) before = model::CellRecord::Copy(record);
+    if (AdjustFormulaReferences(record, model::OwnAddress(record), b, shift)) {
+      sheet.modified = true;
+      if (cells.Observed()) cells.NoteInPlaceChange(model::OwnAddress(record), before.data());
+    }
     h = next;
   }
 
@@ -220,6 +227,7 @@ void AdjustForDeletion(model::Worksheet& sheet, const model::Block& deleted, int
     const auto bytes = static_cast<std::size_t>(adjusted);
     if (adjusted == length) {
       if (std::memcmp(model::TokenArea(record), tokens.data(), bytes) == 0) continue;
+      cells.NoteInPlaceChange(own, record);
       std::memcpy(model::TokenArea(record), tokens.data(), bytes);
       sheet.modified = true;
       continue;

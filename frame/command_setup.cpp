@@ -25,6 +25,7 @@ std::uint8_t CellSetup(Program& program) {
   if (cells.FindCell(current) == cells.EmptyRecord()) return kCommandDone;
   int index = 0;
   if (SetupPicker(program, index)) return kStayInMenu;
+  cells.NoteInPlaceChange(current);
   model::SetRecordSetupIndex(cells.FindCell(current), static_cast<std::uint8_t>(index));
   return kCommandDone;
 }

@@ -7,7 +7,9 @@
 #include "frame/file_menu_commands.h"
 #include "frame/macro_commands.h"
 #include "frame/print_commands.h"
+#include "frame/main_loop.h"
 #include "frame/modules/command_codes.h"
+#include "frame/undo_commands.h"
 #include "model/cell_record.h"
 #include "model/worksheet_settings.h"
 
@@ -189,6 +191,11 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kMacroList:
     case kMacroRun: return RunMacroCommand(program, code);
 
+    case kUndo:
+      if (item == 0) UndoLast(program);
+      if (item == 1) RedoLast(program);
+      return kCommandDone;
+
     // Groups that no case names do nothing.
     default: return kCommandDone;
   }
@@ -198,7 +205,15 @@ std::uint8_t Dispatch(Program& program, std::uint16_t code) {
   modules::ProgramState& state = program.state;
   std::vector<ui::Menu*> hidden;
   if (state.main_menu != nullptr) state.menus.HideMenus(state.main_menu, hidden);
-  const std::uint8_t result = RunCommand(program, code);
+  std::uint8_t result = kCommandDone;
+  if (CommandGroup(code) == kUndo) {
+    result = RunCommand(program, code);
+  } else {
+    const std::uint8_t group = CommandGroup(code);
+    const bool full = RecalculatesAfter(group) || group == kRecalcSettings;
+    UndoStep step(program, CommandLabel(code), full ? model::RecalcAfter::kFull : model::RecalcAfter::kNone);
+    result = RunCommand(program, code);
+  }
   if (state.menus_taken) {
     state.menus_taken = false;
   } else if (state.main_menu != nullptr) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "display/grid.h"
@@ -16,7 +17,9 @@
 #include "frame/prompts.h"
 #include "frame/ready_screen.h"
 #include "frame/store_entry.h"
+#include "frame/undo_commands.h"
 #include "macro/key_names.h"
+#include "model/address_text.h"
 #include "model/cell_record.h"
 #include "ui/menu_keys.h"
 
@@ -31,6 +34,22 @@ constexpr int kDeepTitlesRows = 20;
 constexpr int kDeepTitlesError = 21;
 constexpr std::uint16_t kDescriptionHelpTopic = 83;
 constexpr int kDescriptionPromptLength = 60;
+
+// The labels of the undo steps that the ready state opens itself.
+constexpr std::string_view kEntryLabel = "Entry";
+constexpr std::string_view kEditLabel = "Edit";
+constexpr std::string_view kPasteLabel = "Paste";
+struct FunctionKeyStep {
+  platform::KeyPair key;
+  std::string_view label;
+  model::RecalcAfter recalc;
+};
+constexpr std::array<FunctionKeyStep, 4> kFunctionKeySteps{{
+    {macro::kKeyF6, "Search and Replace", model::RecalcAfter::kFull},
+    {macro::kKeyF7, "Retrieve", model::RecalcAfter::kNone},
+    {macro::ExtendedKeyNamed("^F1"), "Description", model::RecalcAfter::kNone},
+    {macro::ExtendedKeyNamed("^F6"), "Files", model::RecalcAfter::kFull},
+}};
 
 constexpr display::MouseTable kWorksheetMouse{
     25, 7, {platform::KeyPair{'/', false}, platform::KeyPair{kRightButtonCode, true}, platform::KeyPair{27, false}}};
@@ -54,8 +73,12 @@ void FullRecalculation(Program& program) {
 // Edits an entry of the current cell on the contents line, from `text`
 // with the cursor at the 1-based `cursor`, and stores it; a formula that
 // does not compile opens the editor again at the failing character.
-void EditAndStore(Program& program, std::string_view text, int cursor, std::uint8_t options) {
+// The entry is one undo step, labelled `label` and the cell.
+void EditAndStore(Program& program, std::string_view text, int cursor, std::uint8_t options,
+                  std::string_view label) {
   const model::CellAddress address = program.state.CurrentCell();
+  UndoStep step(program, std::string(label) + " " + model::AddressText(address, program.Settings().view),
+                model::RecalcAfter::kPartial, address);
   const LineEditResult result = EditEntryLine(program, text, cursor, options);
   if (result.cancelled || result.broken) return;
   if (StoreEntry(program, address, result.text, result.end_key)) RecalculateAfterEntry(program, address);
@@ -69,7 +92,7 @@ void EditCurrentCell(Program& program) {
   state.SetHelpTopic(kEditHelpTopic);
   program.ready.editing = true;
   WriteIndicators(program);
-  EditAndStore(program, state.ContentsText(record, current), 1, kEditFormulaPointing);
+  EditAndStore(program, state.ContentsText(record, current), 1, kEditFormulaPointing, kEditLabel);
   program.ready.editing = false;
 }
 
@@ -110,6 +133,12 @@ void EditDescription(Program& program) {
 
 void FunctionKeyAction(Program& program, platform::KeyPair key) {
   modules::ProgramState& state = program.state;
+  // The keys that change the worksheet make one undo step each (F2 makes
+  // its own in the edit).
+  std::optional<UndoStep> step;
+  for (const FunctionKeyStep& entry : kFunctionKeySteps) {
+    if (entry.key == key) step.emplace(program, std::string(entry.label), entry.recalc);
+  }
   if (key == macro::kKeyF2) {
     EditCurrentCell(program);
   } else if (key == macro::ExtendedKeyNamed("^F1")) {
@@ -224,9 +253,18 @@ bool MainLoopTurn(Program& program) {
 
   if (key == platform::KeyPair{kRightButtonCode, true} && state.entries.mouse_click) state.entries.mouse_click(key);
   if (key == platform::kPasteKey) {
-    PasteIntoCells(program, program.keys.TakePaste());
+    {
+      UndoStep step(program, std::string(kPasteLabel), model::RecalcAfter::kFull);
+      PasteIntoCells(program, program.keys.TakePaste());
+    }
     if (program.keys.InputEnded()) return false;
     RedrawWorksheet(program);
+  } else if (key == kUndoKey || key == kRedoKey) {
+    if (key == kUndoKey) {
+      UndoLast(program);
+    } else {
+      RedoLast(program);
+    }
   } else if (key.extended) {
     MovePointer(program, key);
     if (IsFunctionKey(key)) {
@@ -241,7 +279,7 @@ bool MainLoopTurn(Program& program) {
     MovePointer(program, key);
   } else if (IsEntryCharacter(key.code)) {
     const char typed = static_cast<char>(key.code);
-    EditAndStore(program, std::string_view(&typed, 1), 2, kEditEntryMode | kEditFormulaPointing);
+    EditAndStore(program, std::string_view(&typed, 1), 2, kEditEntryMode | kEditFormulaPointing, kEntryLabel);
     if (program.keys.InputEnded()) return false;
     RedrawWorksheet(program);
   }
@@ -250,7 +288,9 @@ bool MainLoopTurn(Program& program) {
 
 void RunMainLoop(Program& program) {
   while (!program.state.exit_requested) {
-    if (!MainLoopTurn(program)) break;
+    const bool went_on = MainLoopTurn(program);
+    FollowMacroRun(program);
+    if (!went_on) break;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "frame/pointer_movement.h"
 #include "frame/prompts.h"
 #include "frame/ready_screen.h"
+#include "frame/undo_commands.h"
 #include "macro/key_names.h"
 #include "model/address_text.h"
 
@@ -323,7 +324,9 @@ bool Pointing(Program& program, bool anchored, std::optional<platform::KeyPair> 
 bool BlockPrompt(Program& program, bool anchored, std::string_view prompt, model::CellAddress& first,
                  model::CellAddress& last) {
   std::string text(prompt);
-  return Pointing(program, anchored, std::nullopt, text, first, last);
+  const bool cancelled = Pointing(program, anchored, std::nullopt, text, first, last);
+  if (!cancelled) NoteCommandBlock(program, model::Block{first, last});
+  return cancelled;
 }
 
 }  // namespace frame

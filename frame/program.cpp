@@ -14,6 +14,7 @@
 #include "frame/modules/print/print_module.h"
 #include "frame/print_commands.h"
 #include "frame/prompts.h"
+#include "frame/undo_commands.h"
 
 namespace frame {
 
@@ -39,6 +40,8 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
   InstallGraphEntries(*this);
   // The print module: the print entries and the macros' printer device.
   InstallPrintModule(*this);
+  // The undo history's budget and the program's side of each step.
+  InstallUndo(*this);
 }
 
 void MakeWorksheetWindow(Program& program) {

@@ -36,6 +36,8 @@ struct ReadyState {
   // Pointing sets it to its anchored flag when it starts, and on when it
   // ends without being cancelled.
   bool pointing_result = false;
+  // A macro run's undo step is open (a macro run is one step).
+  bool macro_step = false;
 };
 
 struct Program {

@@ -26,16 +26,17 @@ inline constexpr std::size_t kExtendedNameSlot = 8;     // length byte + 7 chara
 inline constexpr std::size_t kControlNameCount = 31;    // character codes 1 to 31
 inline constexpr std::size_t kControlNameSlot = 6;      // length byte + 5 characters
 
-// "?" marks a scan code without a name of its own.
+// "?" marks a scan code without a name of its own. Alt+Backspace and Alt+.
+// carry undo and redo, so scripts can name them.
 inline constexpr std::array<std::string_view, kExtendedNameCount> kExtendedKeyNames = {
     "^Break", "?", "?", "^@", "?", "?", "?", "?", "?", "?",                              // 0-9
-    "?", "?", "?", "?", "?", "ShTab",                                                    // 10-15
+    "?", "?", "?", "?", "AltBkSp", "ShTab",                                              // 10-15
     "AltQ", "AltW", "AltE", "AltR", "AltT", "AltY", "AltU", "AltI", "AltO", "AltP",      // 16-25
     "?", "?", "?", "Ctrl",                                                               // 26-29
     "AltA", "AltS", "AltD", "AltF", "AltG", "AltH", "AltJ", "AltK", "AltL",              // 30-38
     "?", "?", "?", "LShift", "?",                                                        // 39-43
     "AltZ", "AltX", "AltC", "AltV", "AltB", "AltN", "AltM",                              // 44-50
-    "?", "?", "?", "RShift", "PrtSc", "Alt", "Space", "CapLock",                         // 51-58
+    "?", "Alt.", "?", "RShift", "PrtSc", "Alt", "Space", "CapLock",                      // 51-58
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",                         // 59-68
     "NumLock", "ScrLock", "Home", "Up", "PgUp", "Minus", "Left", "Center", "Right",      // 69-77
     "Plus", "End", "Down", "PgDn", "Ins", "Del",                                         // 78-83

@@ -266,6 +266,7 @@ bool CellStore::StoreCell(CellAddress address, const std::uint8_t* record) {
   // The caller's record may be mapped in the frame or be the very record
   // being replaced; take it before anything is mapped or freed.
   std::memcpy(incoming_.data(), record, size);
+  NoteInPlaceChange(address);
 
   Path path;
   if (!WalkCreating(address, path)) {
@@ -332,6 +333,12 @@ void CellStore::ClearSteps(CellAddress address, bool keepFormat) {
     Report(kErrorProtected);
     return;
   }
+  // A FORMAT cell that stays as it is changes nothing to tell.
+  const bool keptFormatCell = keepFormat && RecordKind(record) == CellKind::Format;
+  if (observer_ != nullptr && !keptFormatCell) {
+    observer_->BeforeCellChange(address, nullptr);
+    record = MapRecord(handle);
+  }
   modified_ = true;
   std::uint8_t kind = RecordKindByte(record);
   std::uint8_t format = RecordFormat(record);
@@ -372,6 +379,10 @@ bool CellStore::MoveCell(CellAddress from, CellAddress to) {
   }
   modified_ = true;
   if (from == to) return true;
+  if (observer_ != nullptr) {
+    observer_->BeforeCellChange(from, nullptr);
+    observer_->BeforeCellChange(to, nullptr);
+  }
   DetachSlot(source);
 
   Path target;
@@ -409,6 +420,7 @@ void CellStore::SetCellFormat(CellAddress address, const std::uint8_t* /*record*
                               std::uint8_t decimals) {
   formatStoreFailed_ = false;
   if (!address.IsValid()) return;
+  NoteInPlaceChange(address);
   std::uint8_t* current = FindCell(address);
   std::uint8_t kind = RecordKindByte(current);
   if (format == 0) {
@@ -433,6 +445,34 @@ void CellStore::SetCellFormat(CellAddress address, const std::uint8_t* /*record*
   modified_ = true;
 }
 
+bool CellStore::RestoreCell(CellAddress address, const std::uint8_t* record) {
+  if (!address.IsValid()) return false;
+  CellChangeObserver* observer = observer_;
+  observer_ = nullptr;
+  bool restored = true;
+  if (record != nullptr) {
+    const bool override = protectionOverride_;
+    protectionOverride_ = true;
+    restored = StoreCell(address, record);
+    protectionOverride_ = override;
+  } else {
+    Path path;
+    if (Walk(address, path)) {
+      RecordHandle handle = LeafSlot(path);
+      if (handle != kNoRecord) {
+        const std::uint8_t* old = MapRecord(handle);
+        const std::size_t size = RecordSize(old);
+        if (IsFormulaKind(RecordKindByte(old))) Unlink(NextLink(old), PreviousLink(old));
+        FreeRecord(handle, size);
+        DetachSlot(path);
+        modified_ = true;
+      }
+    }
+  }
+  observer_ = observer;
+  return restored;
+}
+
 // ---- Whole store ----------------------------------------------------------
 
 void CellStore::FreeSubtree(RecordHandle node, int level) {
@@ -451,6 +491,7 @@ void CellStore::FreeSubtree(RecordHandle node, int level) {
 }
 
 void CellStore::EraseAll() {
+  if (observer_ != nullptr) observer_->StoreErased();
   for (RecordHandle& entry : level1_) {
     if (entry != kNoRecord) FreeSubtree(entry, 2);
     entry = kNoRecord;

@@ -52,6 +52,21 @@ static_assert(kLevel1Slots * kBranchSlots * kBranchSlots * kLeafSlots == kAxisSi
 // Shows the error box for an error number (or records it, in tests).
 using ErrorReport = std::function<void(int error)>;
 
+// Told of every cell the store is about to change, before the change, while
+// it is set: the undo journal keeps the cell's record as it was. `before` is
+// the record as it was when the caller already holds a copy of it, else
+// null (the observer reads the cell itself). An observer must not change
+// the store.
+class CellChangeObserver {
+ public:
+  virtual void BeforeCellChange(CellAddress address, const std::uint8_t* before) = 0;
+  // Every cell is about to go at once (a new or retrieved worksheet).
+  virtual void StoreErased() = 0;
+
+ protected:
+  ~CellChangeObserver() = default;
+};
+
 struct IndexNodeCounts {
   std::size_t level2 = 0;
   std::size_t level3 = 0;
@@ -71,6 +86,16 @@ class CellStore {
   CellStore& operator=(const CellStore&) = delete;
 
   void SetErrorReport(ErrorReport report) { report_ = std::move(report); }
+
+  // The observer told of changes (null: none). Writers that change a record
+  // in place, through the pointer FindCell or MapRecord gave them, call
+  // NoteInPlaceChange first; StoreCell, ClearCell, MoveCell and
+  // SetCellFormat tell the observer themselves.
+  void SetChangeObserver(CellChangeObserver* observer) { observer_ = observer; }
+  bool Observed() const { return observer_ != nullptr; }
+  void NoteInPlaceChange(CellAddress address, const std::uint8_t* before = nullptr) {
+    if (observer_ != nullptr) observer_->BeforeCellChange(address, before);
+  }
   const ErrorReport& GetErrorReport() const { return report_; }
 
   // The record of a cell, directly addressable (in expanded memory mapped
@@ -89,6 +114,12 @@ class CellStore {
   void ClearCell(CellAddress address);
   // Moves the record (not a copy) to `to`, replacing what was there.
   bool MoveCell(CellAddress from, CellAddress to);
+  // Puts a record back exactly as it was kept (formulas are linked in at the
+  // head of the chain), or removes the cell altogether, FORMAT cell too,
+  // when `record` is null. Protection does not apply and the observer is not
+  // told: this is how a kept change is taken back. False (and error 1) when
+  // memory refuses the record.
+  bool RestoreCell(CellAddress address, const std::uint8_t* record);
   // Sets format byte and decimals, creating or removing a FORMAT cell as
   // needed; sets format-store failed when the FORMAT cell cannot be made.
   // `record` is what FindCell returned for the cell; the store finds the
@@ -213,6 +244,7 @@ class CellStore {
   const WorksheetSettings& settings_;
   bool& modified_;
   ErrorReport report_;
+  CellChangeObserver* observer_ = nullptr;
 
   std::vector<RecordHandle> level1_;
   RecordHandle chainHead_ = kNoRecord;

@@ -399,6 +399,9 @@ DecodedInput DecodeInput(std::string_view s, bool complete) {
   }
   // The Linux console sends Shift+Tab as Esc and Tab.
   if (next == '\t') return MakeKey(2, KeyPair{scan::kShiftTab, true}, kShiftLeft);
+  // Alt+Backspace (Esc and DEL or Ctrl+H) and Alt+. come as an Esc prefix too.
+  if (next == 0x7F || next == 0x08) return MakeKey(2, KeyPair{scan::kAltBackspace, true}, kShiftAlt);
+  if (next == '.') return MakeKey(2, KeyPair{scan::kAltPeriod, true}, kShiftAlt);
   // Alt with a letter, digit, minus or equals comes as an Esc prefix.
   const std::uint8_t alt_scan = scan::LetterScan(next) ? scan::LetterScan(next) : scan::AltDigitScan(next);
   if (alt_scan != 0) return MakeKey(2, KeyPair{alt_scan, true}, kShiftAlt);

@@ -9,7 +9,9 @@
 namespace platform::scan {
 
 inline constexpr std::uint8_t kCtrlAt = 3;  // Ctrl+@ (Ctrl+Space): a zero character
+inline constexpr std::uint8_t kAltBackspace = 14;
 inline constexpr std::uint8_t kShiftTab = 15;
+inline constexpr std::uint8_t kAltPeriod = 52;
 inline constexpr std::uint8_t kHome = 71;
 inline constexpr std::uint8_t kUp = 72;
 inline constexpr std::uint8_t kPgUp = 73;

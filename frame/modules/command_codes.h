@@ -81,6 +81,7 @@ enum CommandGroupCode : std::uint8_t {
   kZeroSuppression = 0x58,
   kRecalcSettings = 0x59,
   kModuleGroup66 = 0x66,
+  kUndo = 0x7A,  // item 0 undo, item 1 redo
 };
 
 constexpr std::uint16_t CommandCode(std::uint8_t group, std::uint8_t item = 0) {

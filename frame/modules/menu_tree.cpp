@@ -69,6 +69,8 @@ enum MenuTopic : std::uint16_t {
   kTopicProtection,
   kTopicMacros,
 };
+// The undo items' page, numbered apart from the table above.
+constexpr std::uint16_t kTopicUndo = 205;
 
 
 // ---------------------------------------------------------------------------
@@ -249,7 +251,9 @@ Node TierbookMenu() {
                                  CommandCode(kProtection, 1)),
                          Command("Disable", 'D', "Protection off", CommandCode(kProtection, 0))})}),
        FormatMenu("Page", 'P', "Format of the current page", kPageFormat, kTopicPageFormat, true),
-       Command("Titles", 'T', "Hold or release the titles of this view", CommandCode(kTitles), kTopicTitles)});
+       Command("Titles", 'T', "Hold or release the titles of this view", CommandCode(kTitles), kTopicTitles),
+       Command("Undo", 'U', "Take back the last change", CommandCode(kUndo, 0), kTopicUndo),
+       Command("Redo", 'R', "Make the change taken back again", CommandCode(kUndo, 1), kTopicUndo)});
 }
 
 // The file types of import and export that the menus offer.

@@ -39,6 +39,7 @@
 #include "frame/modules/module_data.h"
 #include "frame/modules/print_setup_record.h"
 #include "model/cell_types.h"
+#include "model/undo_journal.h"
 #include "model/worksheet.h"
 #include "platform/console.h"
 #include "setup/config_record.h"
@@ -72,6 +73,7 @@ struct PrintSettings {
   std::array<model::Block, 3> borders{};
   std::array<bool, 3> border_defined{};
   bool pending = false;
+  friend bool operator==(const PrintSettings&, const PrintSettings&) = default;
 };
 
 // The settings of the search dialog, used by search and replace.
@@ -81,6 +83,7 @@ struct SearchSettings {
   bool ignore_case = false;
   model::Block block = formula::kWholeWorksheet;
   bool by_column = false;  // direction: rows first (false) or columns first
+  friend bool operator==(const SearchSettings&, const SearchSettings&) = default;
 };
 
 inline constexpr std::size_t kDescriptionMax = 62;
@@ -130,6 +133,8 @@ struct ProgramState {
   formula::BlockFormulas block_formulas{engine_sheet};
   // Whole columns, rows and pages of the current view.
   formula::StructureOperations structure{worksheet, block_operations};
+  // The undo history: before-images of what each command changed.
+  model::UndoJournal undo{worksheet};
   // Where NOW, TODAY and date entry read the date and time.
   std::function<formula::DateTime()> clock;
 

@@ -222,6 +222,8 @@ const ExpectedItem kItems[] = {
     {"Tierbook/Page/Time/Military", 0x3F10, 120},
     {"Tierbook/Page/General", 0x3F11, 121},
     {"Tierbook/Titles", 0x0F00, 145},
+    {"Tierbook/Undo", 0x7A00, 205},
+    {"Tierbook/Redo", 0x7A01, 205},
     {"File", 0x0000, 103},
     {"File/Retrieve", 0x1900, 42},
     {"File/Save", 0x0000, 42},

@@ -1,0 +1,342 @@
+#include "model/undo_journal.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/cell_record.h"
+
+namespace model {
+
+namespace {
+
+// The fixed cost counted for a step besides its cells: its settings, names
+// and side state are counted by their sizes on top of this.
+constexpr std::size_t kStepOverhead = 256;
+
+void PutAddress(std::vector<std::uint8_t>& log, CellAddress a) {
+  const std::uint16_t axes[3] = {static_cast<std::uint16_t>(a.axis1), static_cast<std::uint16_t>(a.axis2),
+                                 static_cast<std::uint16_t>(a.axis3)};
+  for (std::uint16_t axis : axes) {
+    log.push_back(static_cast<std::uint8_t>(axis & 0xFF));
+    log.push_back(static_cast<std::uint8_t>(axis >> 8));
+  }
+}
+
+CellAddress GetAddress(const std::uint8_t* p) {
+  auto axis = [p](int n) { return static_cast<std::int16_t>(p[2 * n] | (p[2 * n + 1] << 8)); };
+  return CellAddress{axis(0), axis(1), axis(2)};
+}
+
+// The bytes an entry's record takes in a log: one 0 byte for an empty cell.
+std::size_t ImageSize(const std::uint8_t* record) {
+  return RecordKindByte(record) == 0 ? 1 : RecordSize(record);
+}
+
+void PutRecord(std::vector<std::uint8_t>& log, CellAddress a, const std::uint8_t* record) {
+  PutAddress(log, a);
+  if (RecordKindByte(record) == 0) {
+    log.push_back(0);
+  } else {
+    log.insert(log.end(), record, record + RecordSize(record));
+  }
+}
+
+}  // namespace
+
+UndoJournal::UndoJournal(Worksheet& worksheet) : worksheet_(worksheet) {}
+
+UndoJournal::~UndoJournal() {
+  if (recording_) worksheet_.cells.SetChangeObserver(nullptr);
+}
+
+void UndoJournal::SetBudget(UndoBudget budget) {
+  budget_ = budget;
+  Trim();
+}
+
+void UndoJournal::SetEnabled(bool on) {
+  enabled_ = on;
+  if (!on) Clear();
+}
+
+std::vector<RangeNameImage> UndoJournal::NamesNow() const {
+  std::vector<RangeNameImage> names;
+  RangeNames& lists = worksheet_.names;
+  const int selected = lists.SelectedList();
+  for (int list = 0; list < RangeNames::kListCount; ++list) {
+    lists.SelectList(list);
+    for (const RangeName* n = lists.First(); n != nullptr; n = n->next.get()) {
+      names.push_back(RangeNameImage{list, n->name, n->first, n->last});
+    }
+  }
+  lists.SelectList(selected);
+  return names;
+}
+
+void UndoJournal::RestoreNames(const std::vector<RangeNameImage>& names) {
+  RangeNames& lists = worksheet_.names;
+  const int selected = lists.SelectedList();
+  for (int list = 0; list < RangeNames::kListCount; ++list) {
+    lists.SelectList(list);
+    lists.DeleteAllRangeNames();
+    for (const RangeNameImage& n : names) {
+      if (n.list == list) lists.DefineRangeName(n.name, true, n.first, n.last);
+    }
+  }
+  lists.SelectList(selected);
+}
+
+bool UndoJournal::NamesMatch(const std::vector<RangeNameImage>& names) const {
+  RangeNames& lists = worksheet_.names;
+  const int selected = lists.SelectedList();
+  std::size_t at = 0;
+  bool same = true;
+  for (int list = 0; list < RangeNames::kListCount && same; ++list) {
+    lists.SelectList(list);
+    for (const RangeName* n = lists.First(); n != nullptr && same; n = n->next.get(), ++at) {
+      same = at < names.size() && names[at].list == list && names[at].name == n->name &&
+             names[at].first == n->first && names[at].last == n->last;
+    }
+  }
+  lists.SelectList(selected);
+  return same && at == names.size();
+}
+
+UndoJournal::PointerImage UndoJournal::PointerNow() const {
+  const WorksheetSettings& s = worksheet_.settings;
+  return PointerImage{s.currentCell, s.view, s.firstColumn, s.firstRow, s.recalcPending};
+}
+
+// The settings compare with the pointer's fields made equal for the
+// moment, so that nothing is copied.
+bool UndoJournal::Matches(const SharedImage& image) const {
+  WorksheetSettings& live = worksheet_.settings;
+  const PointerImage pointer = PointerNow();
+  live.currentCell = image.settings.currentCell;
+  live.view = image.settings.view;
+  live.firstColumn = image.settings.firstColumn;
+  live.firstRow = image.settings.firstRow;
+  live.recalcPending = image.settings.recalcPending;
+  const bool same_settings = live == image.settings;
+  live.currentCell = pointer.current;
+  live.view = pointer.view;
+  live.firstColumn = pointer.first_column;
+  live.firstRow = pointer.first_row;
+  live.recalcPending = pointer.recalc_pending;
+  if (!same_settings || !NamesMatch(image.names)) return false;
+  if (!image.side || !side_.matches) return !image.side;
+  return side_.matches(*image.side);
+}
+
+std::shared_ptr<const UndoJournal::SharedImage> UndoJournal::SharedNow() {
+  if (last_shared_ && Matches(*last_shared_)) return last_shared_;
+  auto image = std::make_shared<SharedImage>();
+  image->settings = worksheet_.settings;
+  image->names = NamesNow();
+  if (side_.capture) image->side = side_.capture();
+  image->bytes = sizeof(SharedImage) + image->names.size() * sizeof(RangeNameImage);
+  for (const ViewSettings& view : image->settings.views) {
+    image->bytes += view.widths.size() * sizeof(ColumnWidthEntry) + view.pageFormats.size() * sizeof(PageFormatEntry);
+  }
+  if (image->side) image->bytes += image->side->Bytes();
+  last_shared_ = image;
+  return last_shared_;
+}
+
+std::size_t UndoJournal::ImageBytes(const Image& image) {
+  // A shared image is counted with every step that holds it: the budget
+  // errs on the safe side.
+  return kStepOverhead + image.cells.capacity() + (image.shared ? image.shared->bytes : 0);
+}
+
+void UndoJournal::BeginStep(std::string label) {
+  if (!enabled_) return;
+  if (depth_++ > 0) return;
+  open_ = Step{};
+  open_.label = std::move(label);
+  open_.image.shared = SharedNow();
+  open_.image.pointer = PointerNow();
+  too_large_ = false;
+  reserve_refused_ = false;
+  erased_ = false;
+  has_last_ = false;
+  label_added_ = false;
+  recording_ = true;
+  worksheet_.cells.SetChangeObserver(this);
+}
+
+void UndoJournal::AddToLabel(std::string_view text) {
+  if (depth_ == 0 || label_added_ || text.empty()) return;
+  label_added_ = true;
+  open_.label += ' ';
+  open_.label += text;
+}
+
+void UndoJournal::SetRecalc(RecalcAfter recalc, CellAddress at) {
+  if (depth_ == 0) return;
+  // Inside one step the widest recalculation asked for wins.
+  if (recalc == RecalcAfter::kPartial && open_.recalc == RecalcAfter::kPartial && !(open_.recalc_at == at)) {
+    recalc = RecalcAfter::kFull;
+  }
+  if (static_cast<int>(recalc) >= static_cast<int>(open_.recalc)) {
+    open_.recalc = recalc;
+    open_.recalc_at = at;
+  }
+}
+
+void UndoJournal::StopRecording() {
+  if (!recording_) return;
+  recording_ = false;
+  worksheet_.cells.SetChangeObserver(nullptr);
+  std::vector<std::uint8_t>().swap(open_.image.cells);
+}
+
+bool UndoJournal::Reserve(std::size_t bytes) {
+  if (depth_ == 0 || !recording_) return true;
+  if (open_.image.cells.size() + bytes <= budget_.bytes) return true;
+  too_large_ = true;
+  reserve_refused_ = true;
+  StopRecording();
+  return false;
+}
+
+void UndoJournal::StoreErased() {
+  if (!recording_) return;
+  erased_ = true;
+  StopRecording();
+}
+
+void UndoJournal::Record(CellAddress address, const std::uint8_t* record) {
+  const std::size_t size = kUndoEntryHeader + ImageSize(record);
+  if (open_.image.cells.size() + size > budget_.bytes) {
+    too_large_ = true;
+    StopRecording();
+    return;
+  }
+  PutRecord(open_.image.cells, address, record);
+}
+
+void UndoJournal::BeforeCellChange(CellAddress address, const std::uint8_t* before) {
+  if (!recording_ || !address.IsValid()) return;
+  // The same cell changed twice in a row keeps its first image only.
+  if (has_last_ && last_recorded_ == address) return;
+  has_last_ = true;
+  last_recorded_ = address;
+  Record(address, before != nullptr ? before : worksheet_.cells.FindCell(address));
+}
+
+StepOutcome UndoJournal::EndStep() {
+  if (depth_ == 0) return StepOutcome::kEmpty;
+  if (--depth_ > 0) return StepOutcome::kJoined;
+  const bool was_recording = recording_;
+  if (recording_) {
+    recording_ = false;
+    worksheet_.cells.SetChangeObserver(nullptr);
+  }
+  Step step = std::move(open_);
+  open_ = Step{};
+  if (erased_) {
+    Clear();
+    return StepOutcome::kCleared;
+  }
+  if (too_large_ || !was_recording) {
+    Clear();
+    return reserve_refused_ ? StepOutcome::kTooLargeSaid : StepOutcome::kTooLarge;
+  }
+  // Moving about is no change of its own.
+  if (step.image.cells.empty() && Matches(*step.image.shared)) return StepOutcome::kEmpty;
+  step.image.cells.shrink_to_fit();
+  step.bytes = ImageBytes(step.image);
+  redo_.clear();
+  Push(std::move(step));
+  return StepOutcome::kKept;
+}
+
+void UndoJournal::Push(Step step) {
+  bytes_ += step.bytes;
+  undo_.push_back(std::move(step));
+  Trim();
+}
+
+void UndoJournal::Trim() {
+  while (!undo_.empty() && (undo_.size() + redo_.size() > budget_.steps || bytes_ > budget_.bytes)) {
+    bytes_ -= undo_.front().bytes;
+    undo_.pop_front();
+  }
+}
+
+bool UndoJournal::Replay(Step& step) {
+  Image replaced;
+  replaced.shared = SharedNow();
+  replaced.pointer = PointerNow();
+
+  const std::vector<std::uint8_t>& log = step.image.cells;
+  std::vector<std::size_t> offsets;
+  for (std::size_t at = 0; at < log.size(); at += kUndoEntryHeader + ImageSize(log.data() + at + kUndoEntryHeader)) {
+    offsets.push_back(at);
+  }
+  replaced.cells.reserve(log.size());
+  bool restored = true;
+  CellStore& cells = worksheet_.cells;
+  for (std::size_t i = offsets.size(); i-- > 0;) {
+    const std::uint8_t* entry = log.data() + offsets[i];
+    const CellAddress address = GetAddress(entry);
+    const std::uint8_t* record = entry + kUndoEntryHeader;
+    PutRecord(replaced.cells, address, cells.FindCell(address));
+    if (!cells.RestoreCell(address, RecordKindByte(record) == 0 ? nullptr : record)) restored = false;
+  }
+
+  const SharedImage& shared = *step.image.shared;
+  const PointerImage& pointer = step.image.pointer;
+  WorksheetSettings& settings = worksheet_.settings;
+  settings = shared.settings;
+  settings.currentCell = pointer.current;
+  settings.view = pointer.view;
+  settings.firstColumn = pointer.first_column;
+  settings.firstRow = pointer.first_row;
+  settings.recalcPending = pointer.recalc_pending;
+  cells.SetDefaultSetupIndex(settings.defaultSetupIndex);
+  if (!NamesMatch(shared.names)) RestoreNames(shared.names);
+  if (side_.restore && shared.side) side_.restore(*shared.side);
+  last_shared_ = step.image.shared;
+  worksheet_.modified = true;
+
+  bytes_ -= step.bytes;
+  step.image = std::move(replaced);
+  step.bytes = ImageBytes(step.image);
+  bytes_ += step.bytes;
+  return restored;
+}
+
+bool UndoJournal::Undo(ReplayedStep& replayed) {
+  if (depth_ > 0 || undo_.empty()) return false;
+  Step step = std::move(undo_.back());
+  undo_.pop_back();
+  const bool restored = Replay(step);
+  replayed = ReplayedStep{step.label, step.recalc, step.recalc_at, !restored};
+  redo_.push_back(std::move(step));
+  if (!restored) Clear();
+  Trim();
+  return true;
+}
+
+bool UndoJournal::Redo(ReplayedStep& replayed) {
+  if (depth_ > 0 || redo_.empty()) return false;
+  Step step = std::move(redo_.back());
+  redo_.pop_back();
+  const bool restored = Replay(step);
+  replayed = ReplayedStep{step.label, step.recalc, step.recalc_at, !restored};
+  undo_.push_back(std::move(step));
+  if (!restored) Clear();
+  Trim();
+  return true;
+}
+
+void UndoJournal::Clear() {
+  undo_.clear();
+  redo_.clear();
+  bytes_ = 0;
+  last_shared_.reset();
+}
+
+}  // namespace model
