@@ -76,7 +76,7 @@ std::size_t BlockImageBytes(Program& program, const model::Block& block, std::si
   std::size_t bytes = 0;
   formula::SparseWalk(cells, block, formula::WalkDirection::Ascending,
                       [&](model::CellAddress, model::RecordHandle handle) {
-                        bytes += model::kUndoEntryHeader + model::RecordSize(cells.MapRecord(handle));
+                        bytes += model::kUndoEntryFixed + model::RecordSize(cells.MapRecord(handle));
                         return bytes <= enough;
                       });
   return bytes;

@@ -13,15 +13,6 @@ namespace {
 // and side state are counted by their sizes on top of this.
 constexpr std::size_t kStepOverhead = 256;
 
-void PutAddress(std::vector<std::uint8_t>& log, CellAddress a) {
-  const std::uint16_t axes[3] = {static_cast<std::uint16_t>(a.axis1), static_cast<std::uint16_t>(a.axis2),
-                                 static_cast<std::uint16_t>(a.axis3)};
-  for (std::uint16_t axis : axes) {
-    log.push_back(static_cast<std::uint8_t>(axis & 0xFF));
-    log.push_back(static_cast<std::uint8_t>(axis >> 8));
-  }
-}
-
 CellAddress GetAddress(const std::uint8_t* p) {
   auto axis = [p](int n) { return static_cast<std::int16_t>(p[2 * n] | (p[2 * n + 1] << 8)); };
   return CellAddress{axis(0), axis(1), axis(2)};
@@ -32,13 +23,24 @@ std::size_t ImageSize(const std::uint8_t* record) {
   return RecordKindByte(record) == 0 ? 1 : RecordSize(record);
 }
 
+// Appends one entry in a single step (the log grows once per entry).
 void PutRecord(std::vector<std::uint8_t>& log, CellAddress a, const std::uint8_t* record) {
-  PutAddress(log, a);
-  if (RecordKindByte(record) == 0) {
-    log.push_back(0);
-  } else {
-    log.insert(log.end(), record, record + RecordSize(record));
+  const std::size_t size = ImageSize(record);
+  const std::size_t at = log.size();
+  log.resize(at + kUndoEntryFixed + size);
+  std::uint8_t* p = log.data() + at;
+  const std::int16_t axes[3] = {a.axis1, a.axis2, a.axis3};
+  for (int n = 0; n < 3; ++n) {
+    p[2 * n] = static_cast<std::uint8_t>(axes[n] & 0xFF);
+    p[2 * n + 1] = static_cast<std::uint8_t>((axes[n] >> 8) & 0xFF);
   }
+  if (size == 1) {
+    p[kUndoEntryHeader] = 0;
+  } else {
+    std::memcpy(p + kUndoEntryHeader, record, size);
+  }
+  p[kUndoEntryHeader + size] = static_cast<std::uint8_t>(size & 0xFF);
+  p[kUndoEntryHeader + size + 1] = static_cast<std::uint8_t>(size >> 8);
 }
 
 }  // namespace
@@ -207,7 +209,7 @@ void UndoJournal::StoreErased() {
 }
 
 void UndoJournal::Record(CellAddress address, const std::uint8_t* record) {
-  const std::size_t size = kUndoEntryHeader + ImageSize(record);
+  const std::size_t size = kUndoEntryFixed + ImageSize(record);
   if (open_.image.cells.size() + size > budget_.bytes) {
     too_large_ = true;
     StopRecording();
@@ -245,7 +247,9 @@ StepOutcome UndoJournal::EndStep() {
   }
   // Moving about is no change of its own.
   if (step.image.cells.empty() && Matches(*step.image.shared)) return StepOutcome::kEmpty;
-  step.image.cells.shrink_to_fit();
+  // A log that grew by doubling gives back what it will not use.
+  std::vector<std::uint8_t>& log = step.image.cells;
+  if (log.capacity() - log.size() > log.size() / 4 + 64) log.shrink_to_fit();
   step.bytes = ImageBytes(step.image);
   redo_.clear();
   Push(std::move(step));
@@ -271,15 +275,13 @@ bool UndoJournal::Replay(Step& step) {
   replaced.pointer = PointerNow();
 
   const std::vector<std::uint8_t>& log = step.image.cells;
-  std::vector<std::size_t> offsets;
-  for (std::size_t at = 0; at < log.size(); at += kUndoEntryHeader + ImageSize(log.data() + at + kUndoEntryHeader)) {
-    offsets.push_back(at);
-  }
   replaced.cells.reserve(log.size());
   bool restored = true;
   CellStore& cells = worksheet_.cells;
-  for (std::size_t i = offsets.size(); i-- > 0;) {
-    const std::uint8_t* entry = log.data() + offsets[i];
+  for (std::size_t end = log.size(); end > 0;) {
+    const std::size_t size = log[end - 2] | (std::size_t{log[end - 1]} << 8);
+    end -= kUndoEntryFixed + size;
+    const std::uint8_t* entry = log.data() + end;
     const CellAddress address = GetAddress(entry);
     const std::uint8_t* record = entry + kUndoEntryHeader;
     PutRecord(replaced.cells, address, cells.FindCell(address));

@@ -44,9 +44,13 @@ struct UndoBudget {
   std::size_t steps = 100;
 };
 
-// Bytes one cell of a log costs at most: its address and a whole record.
+// One cell of a log: 6 address bytes, the record (or one 0 byte for an
+// empty cell), and the record part's length in 2 bytes, so that a log reads
+// backwards without an index. A cell costs at most kUndoEntryMax bytes.
 inline constexpr std::size_t kUndoEntryHeader = 6;
-inline constexpr std::size_t kUndoEntryMax = kUndoEntryHeader + kMaxRecordSize;
+inline constexpr std::size_t kUndoEntryTrailer = 2;
+inline constexpr std::size_t kUndoEntryFixed = kUndoEntryHeader + kUndoEntryTrailer;
+inline constexpr std::size_t kUndoEntryMax = kUndoEntryFixed + kMaxRecordSize;
 
 // State of the program kept with each step that the model does not know
 // (the description, print and search settings, the modules' settings).
@@ -160,7 +164,7 @@ class UndoJournal final : public CellChangeObserver {
   };
   // Everything a step keeps of one side of its change.
   struct Image {
-    std::vector<std::uint8_t> cells;  // entries: 6 address bytes, record (or one 0 byte: empty)
+    std::vector<std::uint8_t> cells;  // entries as kUndoEntryHeader describes
     std::shared_ptr<const SharedImage> shared;
     PointerImage pointer;
   };
