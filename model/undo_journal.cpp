@@ -310,29 +310,23 @@ bool UndoJournal::Replay(Step& step) {
   return restored;
 }
 
-bool UndoJournal::Undo(ReplayedStep& replayed) {
-  if (depth_ > 0 || undo_.empty()) return false;
-  Step step = std::move(undo_.back());
-  undo_.pop_back();
+// Takes the newest step of `from` back (or again) and keeps it, with what
+// it replaced, as the newest of `to`.
+bool UndoJournal::Move(std::deque<Step>& from, std::deque<Step>& to, ReplayedStep& replayed) {
+  if (depth_ > 0 || from.empty()) return false;
+  Step step = std::move(from.back());
+  from.pop_back();
   const bool restored = Replay(step);
   replayed = ReplayedStep{step.label, step.recalc, step.recalc_at, !restored};
-  redo_.push_back(std::move(step));
+  to.push_back(std::move(step));
   if (!restored) Clear();
   Trim();
   return true;
 }
 
-bool UndoJournal::Redo(ReplayedStep& replayed) {
-  if (depth_ > 0 || redo_.empty()) return false;
-  Step step = std::move(redo_.back());
-  redo_.pop_back();
-  const bool restored = Replay(step);
-  replayed = ReplayedStep{step.label, step.recalc, step.recalc_at, !restored};
-  undo_.push_back(std::move(step));
-  if (!restored) Clear();
-  Trim();
-  return true;
-}
+bool UndoJournal::Undo(ReplayedStep& replayed) { return Move(undo_, redo_, replayed); }
+
+bool UndoJournal::Redo(ReplayedStep& replayed) { return Move(redo_, undo_, replayed); }
 
 void UndoJournal::Clear() {
   undo_.clear();

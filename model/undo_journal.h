@@ -186,6 +186,7 @@ class UndoJournal final : public CellChangeObserver {
   // Replays `image` backwards into the worksheet and returns what it
   // replaced; false when a record could not be put back.
   bool Replay(Step& step);
+  bool Move(std::deque<Step>& from, std::deque<Step>& to, ReplayedStep& replayed);
   static std::size_t ImageBytes(const Image& image);
   void Push(Step step);
   void Trim();
@@ -207,7 +208,7 @@ class UndoJournal final : public CellChangeObserver {
   bool label_added_ = false;
   std::shared_ptr<const SharedImage> last_shared_;
   std::deque<Step> undo_;
-  std::vector<Step> redo_;
+  std::deque<Step> redo_;
   std::size_t bytes_ = 0;
 };
 
