@@ -25,12 +25,15 @@ constexpr std::string_view kNothingToUndo = "Nothing to undo";
 constexpr std::string_view kNothingToRedo = "Nothing to redo";
 constexpr std::string_view kWaitForMacro = "Undo and redo wait until the macro has ended";
 constexpr std::string_view kMacroLabel = "Macro";
+// A command too large for the history says so on the status line, not in a
+// box: a box would wait for a key that a script or a macro means for what
+// comes next.
+constexpr std::string_view kTooLargeBefore = "Too large to undo: it runs, and the undo history is cleared";
+constexpr std::string_view kTooLargeAfter = "Too large to undo: it cannot be undone, the history is cleared";
 constexpr std::string_view kUnnamedCommand = "Command";
 
-// The errors of the undo history.
-constexpr int kTooLargeBeforeError = 140;  // said before the command runs
-constexpr int kTooLargeAfterError = 141;   // found while it ran
-constexpr int kRestoreFailedError = 142;   // memory refused a record put back
+// The error of the undo history.
+constexpr int kRestoreFailedError = 142;  // memory refused a record put back
 
 constexpr const char* kBudgetVariable = "TBLITE_UNDO_MB";
 constexpr const char* kStepsVariable = "TBLITE_UNDO_STEPS";
@@ -179,7 +182,7 @@ UndoStep::UndoStep(Program& program, std::string label, model::RecalcAfter recal
 
 UndoStep::~UndoStep() {
   switch (Journal(program_).EndStep()) {
-    case model::StepOutcome::kTooLarge: program_.state.ReportError(kTooLargeAfterError); break;
+    case model::StepOutcome::kTooLarge: ShowStatusNote(program_, std::string(kTooLargeAfter)); break;
     default: break;
   }
 }
@@ -194,7 +197,7 @@ void NoteCommandBlock(Program& program, const model::Block& block) {
   const std::size_t budget = journal.Budget().bytes;
   if (BlockPositions(block) <= budget / model::kUndoEntryMax) return;
   const std::size_t bytes = BlockImageBytes(program, block, budget);
-  if (!journal.Reserve(bytes)) program.state.ReportError(kTooLargeBeforeError);
+  if (!journal.Reserve(bytes)) ShowStatusNote(program, std::string(kTooLargeBefore));
 }
 
 void FollowMacroRun(Program& program) {
@@ -207,7 +210,7 @@ void FollowMacroRun(Program& program) {
     journal.SetRecalc(model::RecalcAfter::kFull);
   } else if (!active && program.ready.macro_step) {
     program.ready.macro_step = false;
-    if (journal.EndStep() == model::StepOutcome::kTooLarge) program.state.ReportError(kTooLargeAfterError);
+    if (journal.EndStep() == model::StepOutcome::kTooLarge) ShowStatusNote(program, std::string(kTooLargeAfter));
   }
 }
 

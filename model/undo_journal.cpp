@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "model/cell_record.h"
 
@@ -215,7 +216,14 @@ void UndoJournal::Record(CellAddress address, const std::uint8_t* record) {
     StopRecording();
     return;
   }
-  PutRecord(open_.image.cells, address, record);
+  // Memory the system refuses for the history makes the step too large;
+  // the command itself goes on.
+  try {
+    PutRecord(open_.image.cells, address, record);
+  } catch (const std::bad_alloc&) {
+    too_large_ = true;
+    StopRecording();
+  }
 }
 
 void UndoJournal::BeforeCellChange(CellAddress address, const std::uint8_t* before) {

@@ -403,28 +403,24 @@ TEST_F(UndoTest, OnlyTheLastStepsOfTheBudgetStay) {
 }
 
 TEST_F(UndoTest, ACommandTooLargeForTheBudgetRunsWholeAndClearsTheHistory) {
-  std::vector<std::string> titles;
-  program.state.error_box.SetProgramDirectory(std::string(TBLITE_BIN_DIR) + "/");
-  program.state.error_box.SetShownHook([&titles](const display::ErrorMessage& m) { titles.push_back(m.title); });
   program.state.undo.SetBudget(model::UndoBudget{4096, 100});
   Type("<F5>G1<Enter>5<Enter>");
   ASSERT_TRUE(program.state.undo.CanUndo());
 
-  // A block of 1,500 positions could take more than the budget, and its cells
-  // (none yet) do not: the fill runs, and only while it runs is the step
-  // found too large.
-  Type("/biA11..C510<Enter>#<Enter><Esc>");
-  ASSERT_EQ(titles, std::vector<std::string>{"Undo History Cleared"});
+  // A block of 1,500 positions could take more than the budget, and its
+  // cells (none yet) do not: the fill runs, and only while it runs is the
+  // step found too large. The status line says so; no box waits for a key.
+  Type("/biA11..C510<Enter>#<Enter>");
+  EXPECT_EQ(Note(), "Too large to undo: it cannot be undone, the history is cleared");
   EXPECT_EQ(model::RecordKindByte(program.Worksheet().cells.FindCell(At("C510"))), 2) << "the fill ran whole";
   EXPECT_FALSE(program.state.undo.CanUndo());
 
   // Erasing those cells: their images are counted at the block prompt, and
-  // the box says so before anything is erased.
+  // the status line says so before anything is erased.
   Type("6<Enter>");
   ASSERT_TRUE(program.state.undo.CanUndo());
-  titles.clear();
-  Type("/beA11..C510<Enter><Esc>");
-  EXPECT_EQ(titles, std::vector<std::string>{"Too Large to Undo"});
+  Type("/beA11..C510<Enter>");
+  EXPECT_EQ(Note(), "Too large to undo: it runs, and the undo history is cleared");
   EXPECT_EQ(model::RecordKindByte(program.Worksheet().cells.FindCell(At("C510"))), 0) << "the erase ran whole";
   EXPECT_FALSE(program.state.undo.CanUndo());
 }
