@@ -9,6 +9,7 @@
 #include "frame/main_loop.h"
 #include "frame/modules/command_codes.h"
 #include "frame/print_commands.h"
+#include "frame/shell_command.h"
 #include "frame/undo_commands.h"
 #include "model/cell_record.h"
 #include "model/worksheet_settings.h"
@@ -137,6 +138,9 @@ std::uint8_t RunCommand(Program& program, std::uint16_t code) {
     case kModuleGroup1F:
       if (entries.group1f) entries.group1f();
       return kStayInMenu;
+    case kShell:
+      ShellCommand(program);
+      return kCommandDone;
     case kModuleGroup2A:
       if (entries.group2a_dialog && entries.group2a_dialog() && entries.group2a_action) entries.group2a_action();
       return kCommandDone;

@@ -23,6 +23,7 @@
 #include "frame/ready_screen.h"
 #include "frame/run_emergency.h"
 #include "frame/run_output.h"
+#include "frame/shell_command.h"
 #include "frame/startup.h"
 #include "frame/status_note.h"
 #include "macro/key_names.h"
@@ -119,6 +120,7 @@ Program* g_running = nullptr;
 // keeps the unsaved work when it still can.
 [[noreturn]] void EndFatally() {
   platform::TerminalConsole::RestoreAfterFatalError();
+  ReleaseSwapAtExit();
   bool out_of_memory = false;
   if (const std::exception_ptr failure = std::current_exception()) {
     try {

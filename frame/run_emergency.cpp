@@ -16,20 +16,26 @@ constexpr int kKeep = 0;
 
 }  // namespace
 
-std::string EmergencyFilePath(const modules::ProgramState& state) {
+std::string UserDirectoryFile(const modules::ProgramState& state, std::string_view name) {
   std::string directory = state.directories.user;
   if (directory.empty() && !state.directories.start.empty()) directory = state.directories.start + "/";
-  return directory + std::string(kEmergencyFileName);
+  return directory + std::string(name);
 }
 
-bool KeepUnsavedWork(Program& program, std::string& path) {
+std::string EmergencyFilePath(const modules::ProgramState& state) { return UserDirectoryFile(state, kEmergencyFileName); }
+
+bool WriteEmergencyFile(Program& program, const std::string& path) {
   modules::ProgramState& state = program.state;
-  if (!state.worksheet.modified) return false;
-  path = EmergencyFilePath(state);
   // No password is kept, so a password-protected worksheet's emergency copy
   // cannot be encrypted: it is written for this user's eyes alone instead.
   return modules::WriteWorksheetFile(path, state.worksheet, modules::ExtrasOf(state), std::nullopt, nullptr, {},
                                      state.file_password) == 0;
+}
+
+bool KeepUnsavedWork(Program& program, std::string& path) {
+  if (!program.state.worksheet.modified) return false;
+  path = EmergencyFilePath(program.state);
+  return WriteEmergencyFile(program, path);
 }
 
 void OfferEmergencyFile(Program& program) {

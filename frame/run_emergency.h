@@ -20,6 +20,13 @@ inline constexpr std::string_view kEmergencyQuestion = "Unsaved work was kept in
 // directory.
 std::string EmergencyFilePath(const modules::ProgramState& state);
 
+// A file of the user directory (else the start directory) by name.
+std::string UserDirectoryFile(const modules::ProgramState& state, std::string_view name);
+
+// Writes the worksheet to the emergency file at `path`, replacing it
+// whole; true when it was written.
+bool WriteEmergencyFile(Program& program, const std::string& path);
+
 // Writes the worksheet to the emergency file when it has unsaved changes.
 // True when a file was written; `path` then holds its name.
 bool KeepUnsavedWork(Program& program, std::string& path);

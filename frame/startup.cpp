@@ -10,6 +10,7 @@
 #include "frame/command_line.h"
 #include "frame/file_menu_commands.h"
 #include "frame/help_viewer.h"
+#include "frame/shell_command.h"
 #include "frame/modules/worksheet_file.h"
 #include "platform/file_services.h"
 #include "setup/config_record.h"
@@ -143,6 +144,9 @@ bool StartUpSettings(Program& program, const std::vector<std::string>& arguments
     }
   }
 
+  // Run last to first: the program's own step, then the one that gives
+  // back a swap target still held.
+  program.exit_steps.push_back(ReleaseSwapAtExit);
   program.exit_steps.push_back([&state] {
     if (state.entries.exit_step) state.entries.exit_step();
   });

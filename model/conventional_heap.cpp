@@ -1,8 +1,11 @@
 #include "model/conventional_heap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "platform/memory_pages.h"
 
 namespace model {
 
@@ -27,7 +30,7 @@ bool ConventionalHeap::AddChunk() {
   // is: the store then reports it by number instead of an exception ending
   // the program. The list gets its slot first, so that adding the chunk
   // cannot fail once it is had.
-  std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[kChunkBytes]);
+  Chunk chunk(static_cast<std::uint8_t*>(std::aligned_alloc(platform::MemoryPageSize(), kChunkBytes)));
   if (!chunk) return false;
   try {
     if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(16, chunks_.capacity() * 2));
@@ -45,6 +48,21 @@ bool ConventionalHeap::AddChunk() {
   // Offset 0 of chunk 0 would be handle 0, which means "none".
   bumpOffset_ = chunks_.size() == 1 ? kGranule : 0;
   return true;
+}
+
+void ConventionalHeap::ChunkRelease::operator()(std::uint8_t* chunk) const { std::free(chunk); }
+
+std::vector<std::span<std::uint8_t>> ConventionalHeap::UsedRegions() const {
+  std::vector<std::span<std::uint8_t>> regions;
+  for (std::size_t i = 0; i < chunks_.size(); ++i) {
+    std::size_t used = kChunkBytes;
+    if (i + 1 == chunks_.size()) {
+      const std::size_t page = platform::MemoryPageSize();
+      used = std::min(kChunkBytes, (bumpOffset_ + page - 1) / page * page);
+    }
+    regions.emplace_back(chunks_[i].get(), used);
+  }
+  return regions;
 }
 
 void ConventionalHeap::PushFree(Handle handle, std::size_t rounded) {

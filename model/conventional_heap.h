@@ -7,12 +7,16 @@
 // for records and index nodes), so blocks carry no header. The limit counts
 // the granule-rounded bytes of live blocks; FreeBytes is what remains of it.
 // A fault hook can fail any allocation on purpose.
+//
+// Chunks start on a memory page, so that the shell's swap can give their
+// pages back to the system and have them again at the same addresses.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace model {
@@ -63,7 +67,17 @@ class ConventionalHeap {
   // no other.
   static FaultHook FailNthAllocation(int n);
 
+  // The bytes that hold the heap's blocks and free lists, chunk by chunk:
+  // every chunk whole but the last, of which the part in use rounded up to
+  // whole pages. What the shell swaps out and reads back.
+  std::vector<std::span<std::uint8_t>> UsedRegions() const;
+
  private:
+  struct ChunkRelease {
+    void operator()(std::uint8_t* chunk) const;
+  };
+  using Chunk = std::unique_ptr<std::uint8_t[], ChunkRelease>;
+
   static std::size_t Rounded(std::size_t size) { return (size + kGranule - 1) / kGranule * kGranule; }
   bool AddChunk();
   void PushFree(Handle handle, std::size_t rounded);
@@ -71,7 +85,7 @@ class ConventionalHeap {
   std::size_t limit_;
   std::size_t inUse_ = 0;
   std::size_t blocks_ = 0;
-  std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
+  std::vector<Chunk> chunks_;
   std::size_t bumpOffset_ = kChunkBytes;  // in the last chunk; full until one exists
   std::vector<Handle> freeLists_;         // by rounded size / kGranule
   FaultHook fault_;

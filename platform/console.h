@@ -107,6 +107,13 @@ class Console {
   virtual void Beep() = 0;
   // Switches between 25 and 43/50 lines; false when the device cannot.
   virtual bool SetLines(int lines) = 0;
+  // Hands the terminal to another program (a command shell): line mode,
+  // the cursor shown, mouse reporting off, the normal screen. False when
+  // the back end has no terminal to hand over (headless).
+  virtual bool HandOver() { return false; }
+  // Takes the terminal back after HandOver, at its size now, and shows the
+  // whole grid again.
+  virtual void TakeBack() {}
 };
 
 }  // namespace platform

@@ -254,6 +254,8 @@ IoResult ReadFileBytes(std::string_view path, std::uint64_t offset, std::size_t 
 
 void SetWriteFaultHook(WriteFaultHook hook) { fault_hook = std::move(hook); }
 
+bool FaultSwitchFails(FileStep step) { return Faulted(step); }
+
 WriteFaultHook FailNthStep(FileStep step, int n) {
   auto seen = std::make_shared<int>(0);
   return [step, n, seen](FileStep s) { return s == step && ++*seen == n; };

@@ -89,6 +89,9 @@ void SetWriteFaultHook(WriteFaultHook hook);
 // A hook that fails the `n`th (from 1) step of kind `step` after it is set,
 // and nothing else.
 WriteFaultHook FailNthStep(FileStep step, int n);
+// Asks the fault switch about one step of another file writer or reader
+// (the shell's swap file): true when that step is to fail.
+bool FaultSwitchFails(FileStep step);
 
 // A file written as the whole new contents of `path`, in pieces, that takes
 // the old file's place only when Commit succeeds:

@@ -642,13 +642,28 @@ void TerminalConsole::Suspend() {
 }
 
 void TerminalConsole::Resume() {
+  reset_prog_mode();
+  // The terminal may have been resized while another program had it.
+  TakeResize();
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
   refresh();
   state_->MouseReporting(true);
   State::BracketedPaste(true);
   state_->full_redraw = true;
+  state_->showing_message = false;
   state_->shown_shape.reset();
   state_->Present();
 }
+
+bool TerminalConsole::HandOver() {
+  Suspend();
+  return true;
+}
+
+void TerminalConsole::TakeBack() { Resume(); }
 
 bool TerminalConsole::LiveShiftState() const { return state_->live_shift; }
 

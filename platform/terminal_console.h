@@ -47,6 +47,8 @@ class TerminalConsole : public Console {
   // it back, redrawing the whole screen.
   void Suspend();
   void Resume();
+  bool HandOver() override;
+  void TakeBack() override;
 
   // For an ending that cannot run the destructor (a fatal error): gives
   // the terminal back as it was, without ncurses and without allocating.

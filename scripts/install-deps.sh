@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libncurses-dev          # ncursesw: the terminal back end
+  zlib1g-dev              # CRC-32 of each piece of the shell's swap
   libgtest-dev libgmock-dev  # GoogleTest and GoogleMock
   libbenchmark-dev        # Google Benchmark
   libvterm-dev            # terminal emulator for the pseudo-terminal tests

@@ -42,6 +42,7 @@ enum CommandGroupCode : std::uint8_t {
   kImport = 0x1D,
   kExport = 0x1E,
   kModuleGroup1F = 0x1F,
+  kShell = 0x21,
   kPrintBlock = 0x22,
   kPrintClear = 0x23,
   kPrintPending = 0x24,

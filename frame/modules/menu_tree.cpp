@@ -71,6 +71,8 @@ enum MenuTopic : std::uint16_t {
 };
 // The undo items' page, numbered apart from the table above.
 constexpr std::uint16_t kTopicUndo = 205;
+// The shell's page, beside the other commands' own pages.
+constexpr std::uint16_t kTopicShell = 200;
 
 
 // ---------------------------------------------------------------------------
@@ -296,7 +298,8 @@ Node FileMenu() {
                {Command("Run", 'R', "Run a macro file", CommandCode(kMacroRun)),
                 Command("Edit", 'E', "Edit a macro file in the macro editor", CommandCode(kMacroEdit)),
                 Command("List", 'L', "List the macro files", CommandCode(kMacroList)),
-                Command("Delete", 'D', "Delete a macro file", CommandCode(kMacroDelete))})});
+                Command("Delete", 'D', "Delete a macro file", CommandCode(kMacroDelete))}),
+       Command("Shell", 'H', "Leave for a command shell; type EXIT to return", CommandCode(kShell), kTopicShell)});
 }
 
 // The help topics of the print module's items.

@@ -249,6 +249,7 @@ const ExpectedItem kItems[] = {
     {"File/Macro/Edit", 0x4500, 149},
     {"File/Macro/List", 0x4800, 149},
     {"File/Macro/Delete", 0x4700, 149},
+    {"File/Shell", 0x2100, 200},
     {"Print", 0x0000, 104},
     {"Print/Block", 0x2200, 8},
     {"Print/Borders", 0x0000, 74},
