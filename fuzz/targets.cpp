@@ -18,6 +18,7 @@ void ValueFormat(Input input);
 void ConfigFile(Input input);
 void HelpFile(Input input);
 void ErrorFile(Input input);
+void SwapFile(Input input);
 void LotusReader(Input input);
 void DifDbfReader(Input input);
 void MacroLoader(Input input);
@@ -43,6 +44,7 @@ constexpr std::array kTargets = {
     Target{"config_file", ConfigFile},
     Target{"help_file", HelpFile},
     Target{"error_file", ErrorFile},
+    Target{"swap_file", SwapFile},
     Target{"lotus_reader", LotusReader},
     Target{"dif_dbf_reader", DifDbfReader},
     Target{"macro_loader", MacroLoader},

@@ -1,7 +1,9 @@
 // File Shell in a real pseudo-terminal with a real /bin/sh: the shell gets
 // the terminal in line mode with the cursor shown and mouse reporting off,
 // runs a typed command, and after "exit" the spreadsheet takes the terminal
-// back, at the size it has then, and draws its whole screen again.
+// back, at the size it has then, and draws its whole screen again. Keys
+// such as Ctrl+C go to the shell's commands meanwhile, not to the
+// spreadsheet.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -44,6 +46,13 @@ TEST(ShellInATerminal, TypeACommandExitAndTheScreenIsBack) {
   session.Send("echo result-$((6 * 7))\r");
   ASSERT_TRUE(session.WaitForText("result-42")) << session.ScreenText();
   ASSERT_TRUE(session.WaitForText("echo result-$((6 * 7))")) << session.ScreenText();
+  // Ctrl+C reaches the shell's command, not the spreadsheet.
+  session.Send("sleep 30\r");
+  session.WaitUntil([] { return false; }, 300);
+  session.Send("\x03");
+  session.Send("echo still-$((2 + 3))\r");
+  ASSERT_TRUE(session.WaitForText("still-5", 5000)) << session.ScreenText();
+  EXPECT_TRUE(session.Running());
 
   // The terminal grows while the shell has it.
   session.Resize(100, 30);
