@@ -7,9 +7,6 @@
 // with the unsaved work kept and no swap file left.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,37 +54,14 @@ class ShellRun : public ::testing::Test {
   // Runs tblite headless in the folder with -U and the keys; standard error
   // goes to err.txt. `file_size_limit` (bytes, 0 = none) stands for a disk
   // that fills up.
-  int Run(const std::string& keys, const e2e::Environment& environment, rlim_t file_size_limit = 0,
+  int Run(const std::string& keys, const e2e::Environment& environment, int file_size_limit = 0,
           const std::vector<std::string>& more = {}) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::alarm(60);
-      if (::chdir(Folder().c_str()) != 0) ::_exit(127);
-      ::setenv("TBLITE_NOW", "2026-12-22T12:00:00", 1);
-      ::setenv("XDG_CONFIG_HOME", (Folder() / ".config").c_str(), 1);
-      for (const auto& [name, value] : environment) {
-        if (value.empty()) {
-          ::unsetenv(name.c_str());
-        } else {
-          ::setenv(name.c_str(), value.c_str(), 1);
-        }
-      }
-      if (file_size_limit != 0) {
-        const rlimit limit{file_size_limit, file_size_limit};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-      }
-      if (!std::freopen((Folder() / "err.txt").c_str(), "w", stderr)) ::_exit(127);
-      const std::string program = std::string(TBLITE_BIN_DIR) + "/tblite";
-      std::vector<std::string> words = {program, "--headless", "-U" + User().string(), "--keys", keys,
-                                        "--screen-out", "screen.txt"};
-      words.insert(words.end(), more.begin(), more.end());
-      std::vector<char*> argv;
-      for (std::string& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(127);
-    }
-    return e2e::WaitForProgram(pid);
+    std::vector<std::string> words = {"-c", "exec 2>err.txt; exec \"$@\"", "sh"};
+    if (file_size_limit != 0) words.insert(words.end(), {"prlimit", "--fsize=" + std::to_string(file_size_limit), "--"});
+    words.insert(words.end(), {std::string(TBLITE_BIN_DIR) + "/tblite", "--headless", "-U" + User().string(), "--keys",
+                               keys, "--screen-out", "screen.txt"});
+    words.insert(words.end(), more.begin(), more.end());
+    return e2e::RunProgramFile("/bin/sh", Folder(), words, environment, 60);
   }
 
   std::string Text(const fs::path& path) const { return e2e::ReadFile(path); }
