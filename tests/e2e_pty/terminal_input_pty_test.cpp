@@ -224,11 +224,13 @@ TEST_F(EndedFromOutside, AProtectedWorksheetsWorkIsKeptForItsOwnerAlone) {
   ASSERT_TRUE(session.WaitForText("Verify password")) << session.ScreenText();
   session.Send("K3y\r");
   ASSERT_TRUE(session.WaitUntil([&] { return fs::exists(folder_ / "secret.TBS"); })) << session.ScreenText();
+  // The change must be in before the signal, or there is nothing to keep.
   session.Send("43\r");
-  ASSERT_TRUE(session.WaitForText("(W9) NUMBER")) << session.ScreenText();
+  ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenLines()[4].rfind("  1      43", 0) == 0; }))
+      << session.ScreenText();
   ASSERT_TRUE(session.Signal(SIGTERM));
   int code = -1;
-  ASSERT_TRUE(session.WaitForExit(5000, &code));
+  ASSERT_TRUE(session.WaitForExit(10000, &code));
   ASSERT_TRUE(fs::is_regular_file(Kept()));
   EXPECT_EQ(fs::status(Kept()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
