@@ -23,7 +23,6 @@ using namespace modules::graph_items;
 
 constexpr std::size_t kListWordWidth = 15;
 constexpr int kNumberLength = 20;
-constexpr int kFileNameLength = 64;
 
 std::string Upper(std::string_view text) {
   std::string upper(text);
