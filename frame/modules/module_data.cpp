@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frame/modules/data/data_settings.h"
 #include "frame/modules/graph_settings.h"
 #include "frame/modules/print/print_layout.h"
 
@@ -17,7 +18,7 @@ struct ModuleDataEntry {
 
 constexpr std::array<ModuleDataEntry, 3> kModuleDataEntries{{
     {ModuleDataId::kPrintLayout, print::CheckPrintLayoutBytes},
-    {ModuleDataId::kData, nullptr},
+    {ModuleDataId::kData, data::CheckDataSettingsBytes},
     {ModuleDataId::kGraphs, CheckGraphBytes},
 }};
 

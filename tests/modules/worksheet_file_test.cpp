@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formula/extract_chunks.h"
+#include "frame/modules/data/data_settings.h"
 #include "frame/modules/graph_settings.h"
 #include "model/cell_record.h"
 #include "platform/file_services.h"
@@ -73,7 +74,11 @@ class FilledWorksheet : public testing::Test {
     extras.search.replace = "south";
     extras.search.ignore_case = true;
     extras.search.by_column = true;
-    extras.module_data[ModuleDataId::kData] = {1, 2, 3};
+    data::DataSettings sort;
+    sort.sort_block_set = true;
+    sort.sort_block = {{0, 1, 0}, {5, 9, 0}};
+    sort.keys[0] = data::SortKey{true, {2, 1, 0}, true, false};
+    extras.module_data[ModuleDataId::kData] = data::EncodeDataSettings(sort);
     extras.module_data[ModuleDataId::kGraphs] = EncodeGraphBook(GraphBook{});
     ws.settings.protection = true;  // last, so the stores above pass
   }
@@ -235,6 +240,9 @@ TEST_F(FilledWorksheet, BadFilesAreRefusedAndLeaveTheWorksheetAsItWas) {
        WorksheetFileError::kDamaged},
       {"module ids not rising, checksum redone",
        [](auto& b) { ReplaceModuleSection(b, {2, 0, 0, 0, 0, 1, 0, 0, 0, 0}); },
+       WorksheetFileError::kDamaged},
+      {"sort and query settings the data module never writes, checksum redone",
+       [](auto& b) { ReplaceModuleSection(b, {2, 3, 0, 0, 0, 1, 2, 3}); },
        WorksheetFileError::kDamaged},
       {"module bytes past their section, checksum redone",
        [](auto& b) { ReplaceModuleSection(b, {1, 9, 0, 0, 0, 0xAA}); },
