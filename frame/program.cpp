@@ -2,6 +2,7 @@
 
 #include "display/grid.h"
 #include "formula/formula_text.h"
+#include "frame/data_entries.h"
 #include "frame/file_menu_commands.h"
 #include "frame/macro_commands.h"
 #include "frame/graph_entries.h"
@@ -42,6 +43,8 @@ Program::Program(platform::Console& screen) : console(screen), state(screen), ke
   InstallPrintModule(*this);
   // The undo history's budget and the program's side of each step.
   InstallUndo(*this);
+  // The sort and query commands of group 16h.
+  InstallDataEntries(*this);
 }
 
 void MakeWorksheetWindow(Program& program) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "frame/modules/command_codes.h"
+#include "frame/modules/data/data_topics.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/graph_items.h"
 #include "ui/text_utils.h"
@@ -24,7 +25,7 @@ enum MenuTopic : std::uint16_t {
   kTopicFileMenu,
   kTopicPrintMenu,
   kTopicGraph,
-  kTopicDataLater,
+  kTopicDataMenu,
   kTopicQuit,
   kTopicCellFormat,
   kTopicBlockFormat,
@@ -339,6 +340,21 @@ Node PrintMenu() {
                CommandCode(kPrintPending), kTopicPrintClear),
        Command("Printer", 'P', "Setup names and strings, printer commands, translation table",
                CommandCode(kPrintAction, kPrinterSetupItem), kTopicPrinterSetup)});
+// Sort and query, the commands of group 16h (frame/modules/data/): item 0
+// the sort dialog, items 1 to 4 the query actions.
+Node DataMenu() {
+  return SubMenu("Data", 'D', "Sort and query the records of the Tierbook", kTopicDataMenu,
+                 {Command("Sort", 'S', "Sort the records of a block by up to nine keys",
+                          CommandCode(kModuleGroup16, 0), data::kSortTopic),
+                  SubMenu("Query", 'Q', "Find, copy or delete the records that match the criteria", data::kQueryTopic,
+                          {Command("Find", 'F', "Move through the records that match the criteria",
+                                   CommandCode(kModuleGroup16, 1), data::kFindTopic),
+                           Command("Extract", 'E', "Copy the matching records to the output block",
+                                   CommandCode(kModuleGroup16, 2), data::kExtractTopic),
+                           Command("Unique", 'U', "Copy the matching records without repeats",
+                                   CommandCode(kModuleGroup16, 3), data::kExtractTopic),
+                           Command("Delete", 'D', "Delete the matching records from the input block",
+                                   CommandCode(kModuleGroup16, 4), data::kDeleteTopic)})});
 }
 
 // The root items whose commands come later, with their notes.
@@ -346,9 +362,7 @@ struct LaterItem {
   std::uint16_t topic;
   std::string_view note;
 };
-constexpr std::array<LaterItem, 1> kLaterItems{{
-    {kTopicDataLater, "Data: the data commands come in a later version"},
-}};
+constexpr std::array<LaterItem, 0> kLaterItems{};
 
 // The graph commands: group 1Fh shows the graph, 2Ah its settings dialog,
 // 66h the rest by item (frame/modules/graph/graph_commands.h).
@@ -420,7 +434,7 @@ const std::vector<Node>& Layout() {
       FileMenu(),
       PrintMenu(),
       GraphMenu(),
-      Command("Data", 'D', "Sort and query the Tierbook (comes later)", CommandCode(kNothing), kTopicDataLater),
+      DataMenu(),
       Command("Quit", 'Q', "Exit from Tablion Lite", CommandCode(kQuit), kTopicQuit),
   };
   return root;

@@ -37,6 +37,9 @@ inline constexpr std::uint16_t kFirstMenuTopic = 100;
 // menu's own).
 inline constexpr std::uint16_t kFirstGraphTopic = 190;
 inline constexpr std::uint16_t kLastGraphTopic = 199;
+// The command modules number the help pages of their own menu items from
+// here (sort and query 180 to 189).
+inline constexpr std::uint16_t kFirstModuleTopic = 160;
 
 // One item of the tree, as the tests and the help texts walk it.
 struct MenuTreeEntry {

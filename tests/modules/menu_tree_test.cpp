@@ -308,6 +308,12 @@ const ExpectedItem kItems[] = {
     {"Graph/View", 0x1F00, 195},
     {"Graph/Write", 0x6604, 196},
     {"Data", 0x0000, 106},
+    {"Data/Sort", 0x1600, 180},
+    {"Data/Query", 0x0000, 181},
+    {"Data/Query/Find", 0x1601, 182},
+    {"Data/Query/Extract", 0x1602, 183},
+    {"Data/Query/Unique", 0x1603, 183},
+    {"Data/Query/Delete", 0x1604, 184},
     {"Quit", 0x0100, 107},
 };
 
@@ -334,9 +340,6 @@ TEST(MenuTreeLayout, EveryItemCarriesItsCommandCodeAndHelpTopic) {
   }
 }
 
-// The print module's help pages, 172 to 179.
-constexpr std::uint16_t kPrintModuleTopics = 172;
-
 TEST(MenuTreeLayout, PickLettersAreUniqueInEachMenuAndTopicsAreAllUsed) {
   std::map<std::string, std::set<char>> picks;  // parent path -> letters
   std::set<std::uint16_t> own_topics;
@@ -346,11 +349,11 @@ TEST(MenuTreeLayout, PickLettersAreUniqueInEachMenuAndTopicsAreAllUsed) {
     EXPECT_TRUE(picks[Joined(parent)].insert(letter).second) << Joined(entry.path);
     const std::uint16_t topic = MenuItemTopic(entry.value);
     EXPECT_NE(topic, 0) << Joined(entry.path);
-    if (topic >= kFirstMenuTopic && topic < kPrintModuleTopics && (topic < kFirstGraphTopic || topic > kLastGraphTopic))
-      own_topics.insert(topic);
+    if (topic >= kFirstMenuTopic && topic < kFirstModuleTopic) own_topics.insert(topic);
   }
-  // The menu topics are numbered without gaps from the first one (the print
-  // module's and the graph commands' topics have ranges of their own).
+  // The menu topics are numbered without gaps from the first one (the
+  // command modules' own pages, print's, the graph's and the data
+  // commands', have numbers of their own).
   ASSERT_FALSE(own_topics.empty());
   EXPECT_EQ(*own_topics.begin(), kFirstMenuTopic);
   EXPECT_EQ(*own_topics.rbegin(), kFirstMenuTopic + own_topics.size() - 1);
@@ -365,7 +368,7 @@ TEST(MenuTreeLayout, OnlyTheRootItemsWithoutCommandsHaveANote) {
     EXPECT_FALSE(entry.opens_sub_menu);
     EXPECT_NE(ComingLaterNote(entry.value).find(entry.path.front()), std::string_view::npos);
   }
-  EXPECT_EQ(notes, 1);  // Data
+  EXPECT_EQ(notes, 0);  // every root item has its commands now
 }
 
 class BuiltMenuTree : public testing::TestWithParam<setup::MenuStyle> {
