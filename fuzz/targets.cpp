@@ -21,6 +21,7 @@ void ErrorFile(Input input);
 void SwapFile(Input input);
 void LotusReader(Input input);
 void DifDbfReader(Input input);
+void DataSettings(Input input);
 void MacroLoader(Input input);
 void MacroInterpreter(Input input);
 void MacroEdit(Input input);
@@ -47,6 +48,7 @@ constexpr std::array kTargets = {
     Target{"swap_file", SwapFile},
     Target{"lotus_reader", LotusReader},
     Target{"dif_dbf_reader", DifDbfReader},
+    Target{"data_settings", DataSettings},
     Target{"macro_loader", MacroLoader},
     Target{"macro_interpreter", MacroInterpreter},
     Target{"macro_edit", MacroEdit},
