@@ -24,6 +24,8 @@ const KeyRun kDataRuns[] = {
     {"data_menu", "/d", "", true, false},
     {"data_query_menu", "/dq", "", true, false},
     {"data_sort_dialog", "/ds", "", true, false},
+    // F1 in the dialog explains the sort.
+    {"data_sort_help", "/ds<F1>", "", true, false},
     // Dept ascending, then Pay descending, over the records A2..C6.
     {"data_sort_two_keys",
      TABLE "/dsbA2..C6<Enter>1B2<Enter>an2C2<Enter>dn", "", true, false},
@@ -32,6 +34,8 @@ const KeyRun kDataRuns[] = {
     // dialog without sorting.
     {"data_sort_esc_key_question", TABLE "/dsbA2..C6<Enter>1B2<Enter><Esc>", "", true, false},
     {"data_sort_esc_dialog", TABLE "/dsbA2..C6<Enter>1B2<Enter>an<Esc>", "", true, true},
+    // Esc typed behind Start stops the sort before it writes anything.
+    {"data_sort_esc_stops_before_writing", TABLE "/dsbA2..C6<Enter>1B2<Enter>ans<Esc>", "", true, true},
     // Start without a key: the error says what is missing.
     {"data_sort_without_key", TABLE "/dsbA2..C6<Enter>s", "", true, false},
     {"data_find_first_record", TABLE CRITERIA_SALES "/dqfiA1..C6<Enter>cE1..E2<Enter>f", "", true, false},

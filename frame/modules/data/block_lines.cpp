@@ -83,6 +83,13 @@ const std::uint8_t* LineCopy::Cell(int line_index, int field) const {
   return nullptr;
 }
 
+void EmptyPosition(model::CellStore& cells, model::CellAddress a) {
+  if (model::RecordKind(cells.FindCell(a)) == model::CellKind::Blank) return;
+  cells.ClearCell(a);
+  const std::uint8_t* left = cells.FindCell(a);
+  if (model::RecordKind(left) == model::CellKind::Format) cells.SetCellFormat(a, left, 0, 0);
+}
+
 namespace {
 
 bool Changes(std::span<const int> source_of, int i) { return source_of[static_cast<std::size_t>(i)] != i; }
@@ -92,13 +99,6 @@ bool HoldsProtectedCell(const LineCopy& copy, int line_index) {
     if (!model::IsUnprotected(model::RecordFormat(copy.Bytes(entry)))) return true;
   }
   return false;
-}
-
-// Empties a position entirely: its record and any format it leaves behind.
-void EmptyPosition(model::CellStore& cells, model::CellAddress a) {
-  cells.ClearCell(a);
-  const std::uint8_t* left = cells.FindCell(a);
-  if (model::RecordKind(left) == model::CellKind::Format) cells.SetCellFormat(a, left, 0, 0);
 }
 
 // Lays line `source` of the copy (-1: nothing) into line `target`, which

@@ -67,6 +67,10 @@ class LineCopy {
   std::vector<std::uint8_t> bytes_;
 };
 
+// Empties a position entirely: its record and any format it leaves behind,
+// so that a line moved in without a cell there leaves nothing of the old.
+void EmptyPosition(model::CellStore& cells, model::CellAddress a);
+
 struct WriteHooks {
   // Shows an error box.
   std::function<void(int error)> report;

@@ -46,6 +46,7 @@ constexpr std::string_view kDeleteQuestionStart = "Delete ";
 constexpr std::string_view kDeleteQuestionEnd = " matching records?";
 constexpr std::array<std::string_view, 4> kDeleteChoices{"Cancel", "Delete", "", ""};
 constexpr std::string_view kNoMatchNote = "No record matches the criteria";
+constexpr std::string_view kStoppedNote = "Stopped: nothing was changed";
 constexpr std::string_view kExtractedNote = " records copied to the output block";
 constexpr std::string_view kDeletedNote = " records deleted";
 constexpr std::string_view kFindKeyBar = "\x18\x19=Next record   Home/End=First/last   <Enter>=Stay here   <Esc>=Back";
@@ -173,7 +174,10 @@ void SortCommand(modules::ProgramState& state, const DataCommandHooks& hooks) {
   // The settings stay with the worksheet whether or not the sort runs.
   StoreDataSettings(state, settings);
   if (ended != kStartField) return;
-  SortBlock(state.worksheet, settings, state.worksheet.settings.view, RunHooksOf(state, hooks));
+  if (SortBlock(state.worksheet, settings, state.worksheet.settings.view, RunHooksOf(state, hooks)) ==
+      DataResult::kStopped) {
+    state.status_note = std::string(kStoppedNote);
+  }
 }
 
 namespace {
@@ -237,6 +241,7 @@ void RunQuery(modules::ProgramState& state, const DataCommandHooks& hooks, const
   if (run.wait) run.wait(true);
   const DataResult found = query.Run(settings, run);
   if (run.wait) run.wait(false);
+  if (found == DataResult::kStopped) state.status_note = std::string(kStoppedNote);
   if (found != DataResult::kDone) return;
   if (query.Matches().empty() && action != QueryAction::kExtract && action != QueryAction::kUnique) {
     state.status_note = std::string(kNoMatchNote);

@@ -45,14 +45,6 @@ model::CellRecord ValueRecord(const std::uint8_t* cell, char label_prefix, const
   return record;
 }
 
-// Empties a position entirely: its record and any format it leaves behind.
-void EmptyPosition(model::CellStore& cells, model::CellAddress a) {
-  if (model::RecordKind(cells.FindCell(a)) == model::CellKind::Blank) return;
-  cells.ClearCell(a);
-  const std::uint8_t* left = cells.FindCell(a);
-  if (model::RecordKind(left) == model::CellKind::Format) cells.SetCellFormat(a, left, 0, 0);
-}
-
 // A text that two records share exactly when their output fields hold the
 // same values (labels without regard to case).
 std::string OutputKey(const LineCopy& records, int line_index, const std::vector<int>& fields) {
