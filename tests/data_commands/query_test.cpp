@@ -113,6 +113,7 @@ TEST_F(QueryTest, BlocksThatCannotBeQueriedSayWhy) {
 
 TEST_F(QueryTest, ExtractCopiesTheNamedFieldsInTheirOrderAndClearsTheRest) {
   Enter("C2", "=50*2");
+  Enter("C4", "=1/0");
   Criteria({{"Dept"}, {"Sales"}});
   Type("G1", {{"Pay", "Name"}, {"old", "old"}, {"old", "old"}, {"old", "old"}});
   settings.output_set = true;
@@ -120,11 +121,12 @@ TEST_F(QueryTest, ExtractCopiesTheNamedFieldsInTheirOrderAndClearsTheRest) {
   Query query(sheet, evaluator, model::View::Front);
   ASSERT_EQ(query.Run(settings, Hooks()), DataResult::kDone);
   ASSERT_EQ(query.Extract(settings, false, Hooks()), DataResult::kDone);
-  EXPECT_EQ(Read("G1", 4, 2), (Rows{{"'Pay", "'Name"}, {"100", "'Smith"}, {"80", "'smithers"}, {"", ""}}));
+  // A value that is an error stays one.
+  EXPECT_EQ(Read("G1", 4, 2), (Rows{{"'Pay", "'Name"}, {"100", "'Smith"}, {"=@ERROR", "'smithers"}, {"", ""}}));
   // Keeping the formulas copies the formula as a copy would.
   settings.extract_formulas = true;
   ASSERT_EQ(query.Extract(settings, false, Hooks()), DataResult::kDone);
-  EXPECT_EQ(Read("G2", 1, 1), (Rows{{"=50*2"}}));
+  EXPECT_EQ(Read("G2", 2, 1), (Rows{{"=50*2"}, {"=1/0"}}));
   EXPECT_TRUE(errors.empty());
 }
 
