@@ -25,8 +25,9 @@ struct DialogField {
 struct FieldDialogHooks {
   // The value shown beside a field.
   std::function<std::string(int field)> value;
-  // Acts on a field with the dialog's box off the screen while `hide` is
-  // called; true ends the dialog with that field.
+  // Acts on a field; true ends the dialog with that field. A field that
+  // prompts or points takes the box off the screen first (Hide) and puts
+  // it back afterwards (Show).
   std::function<bool(int field)> act;
   // Del on a field; nothing when not set.
   std::function<void(int field)> clear;
