@@ -50,7 +50,10 @@ int ReadCriteria(model::Worksheet& sheet, const BlockLines& criteria, const std:
     CriteriaRow row;
     for (int field = 0; field < criteria.FieldCount(); ++field) {
       const model::CellAddress at = criteria.At(line, field);
-      const std::uint8_t* record = cells.FindCell(at);
+      // A copy: the record may lie in expanded memory, where the next find
+      // maps another page.
+      const model::CellRecord cell = model::CellRecord::Copy(cells.FindCell(at));
+      const std::uint8_t* record = cell.data();
       const model::CellKind kind = model::RecordKind(record);
       if (kind == model::CellKind::Blank || kind == model::CellKind::Format) continue;
       Criterion criterion;
