@@ -209,5 +209,28 @@ TEST_F(QueryTest, EachPageOfTheInputIsATableWithItsOwnNamesRow) {
   EXPECT_EQ(query.RecordCell(query.Matches()[1]), At("A3;2"));
 }
 
+TEST_F(QueryTest, EscWhileTheRecordsAreReadFindsNothing) {
+  Criteria({{"Dept"}, {"Sales"}});
+  Query query(sheet, evaluator, model::View::Front);
+  RunHooks hooks = Hooks();
+  hooks.stop = [] { return true; };
+  EXPECT_EQ(query.Run(settings, hooks), DataResult::kStopped);
+  EXPECT_TRUE(query.Matches().empty());
+}
+
+TEST_F(QueryTest, TheRowsAndColumnsAreThoseOfTheView) {
+  // In the right side view the front view's pages are the columns: the
+  // names Name and Pay stand in A1 of pages 1 and 2, the records below.
+  Type("K1", {{"Name"}, {"x"}, {"y"}});
+  Type("K1;2", {{"Pay"}, {"100"}, {"300"}});
+  Type("M1", {{"Pay"}, {"300"}});
+  settings.input = Range("K1", "K3;2");
+  settings.criteria_set = true;
+  settings.criteria = Range("M1", "M2");
+  Query query(sheet, evaluator, model::View::Right);
+  ASSERT_EQ(query.Run(settings, Hooks()), DataResult::kDone);
+  EXPECT_EQ(Matching(query), std::vector<std::string>{"y"});
+}
+
 }  // namespace
 }  // namespace data::testing
