@@ -340,6 +340,8 @@ Node PrintMenu() {
                CommandCode(kPrintPending), kTopicPrintClear),
        Command("Printer", 'P', "Setup names and strings, printer commands, translation table",
                CommandCode(kPrintAction, kPrinterSetupItem), kTopicPrinterSetup)});
+}
+
 // Sort and query, the commands of group 16h (frame/modules/data/): item 0
 // the sort dialog, items 1 to 4 the query actions.
 Node DataMenu() {
