@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "frame/present_gate.h"
 #include "macro/key_names.h"
 #include "platform/signal_watch.h"
 
@@ -56,6 +57,28 @@ bool KeySource::TakeTypedKey(platform::KeyPair& key) {
   if (!ConsoleKey(key)) return false;
   if (stops(key)) return true;
   type_ahead_.PushBack(key);
+  return false;
+}
+
+void KeySource::SetScriptedKeyboard(bool on) {
+  scripted_ = on;
+  if (gate_ != nullptr) gate_->SetTimedRefresh(!on);
+}
+
+bool KeySource::KeysWaiting() const {
+  if (input_ended_ || end_now_) return false;
+  if (scripted_ || !type_ahead_.Empty()) return true;
+  if (macro_source_off_) return false;
+  return (playback_ && count_ > 0) || (macros_ != nullptr && macros_->Running());
+}
+
+bool KeySource::EntryQueued() const {
+  if (macro_source_off_ || !playback_) return false;
+  for (std::size_t at = index_; at <= count_; ++at) {
+    const platform::KeyPair key = queue_[at - 1];
+    if (key == macro::kKeyEnter) return true;
+    if (key.extended || key.code < 0x20 || key.code == macro::kDeleteChar) return false;
+  }
   return false;
 }
 
@@ -124,6 +147,9 @@ bool KeySource::ReadKey(platform::KeyPair& key) {
 }
 
 bool KeySource::EndInput() {
+  // The screen as the keys left it: drawing put off is done, and shown.
+  console_.Grid().CatchUp();
+  if (gate_ != nullptr) gate_->ShowHeldBack();
   if (!input_ended_ && hooks_.input_ended) hooks_.input_ended();
   input_ended_ = true;
   return false;
@@ -222,6 +248,9 @@ bool KeySource::ClickKey(int buttons, const platform::MouseClick& at, platform::
 
 bool KeySource::WaitForKeyOrMouse(platform::KeyPair& key) {
   if (type_ahead_.Pop(key)) return true;
+  // Someone may be waiting to see the screen before the next key: shown
+  // now, unless the keys come from a script.
+  if (gate_ != nullptr && !scripted_) gate_->ShowHeldBack();
   const platform::MouseState reference = console_.Mouse();
   for (;;) {
     WatchCtrl();

@@ -24,12 +24,16 @@
 
 namespace frame {
 
+class PresentGate;
+
 inline constexpr std::size_t kKeyQueueSize = 1129;
 
 // The macro services the key source calls on (set by the frame).
 class MacroKeys {
  public:
   virtual ~MacroKeys() = default;
+  // A macro runs: its lines supply the keys.
+  virtual bool Running() = 0;
   // A macro runs, no keys are queued and its lines are not being run now.
   virtual bool WantsLines() = 0;
   // Runs macro lines until they queue keys or every macro has ended.
@@ -72,9 +76,21 @@ class KeySource {
   KeySource(platform::Console& console, display::MouseTable& mouse_table);
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   void SetMacroKeys(MacroKeys* macros) { macros_ = macros; }
+  // The gate that holds presents back while the next key waits: shown
+  // before the key source waits for the keyboard and when the input ends.
+  void SetPresentGate(PresentGate* gate) { gate_ = gate; }
+  // True when the next key is already waiting to be read: keys queued for
+  // playback or typed ahead, a running macro's lines, a headless run's
+  // key script. The screen need not be shown before such a key.
+  bool KeysWaiting() const;
+  // True when the keys queued for playback from the next one on are
+  // characters ending in Enter: an entry they type ends without any other
+  // key being read.
+  bool EntryQueued() const;
   // Keys from a script (a headless run): the check for a key typed while
-  // macro lines run sees only the keys that stop a macro.
-  void SetScriptedKeyboard(bool on) { scripted_ = on; }
+  // macro lines run sees only the keys that stop a macro, and nobody
+  // watches the screen while the script's keys are read.
+  void SetScriptedKeyboard(bool on);
   // A key typed at the keyboard while macro lines run, taken; false when
   // none waits. Keys typed ahead are not looked at; of scripted keys only
   // Ctrl+Break and Ctrl+C are seen, the others stay to be read in order.
@@ -162,6 +178,7 @@ class KeySource {
   display::MouseTable& mouse_table_;
   Hooks hooks_;
   MacroKeys* macros_ = nullptr;
+  PresentGate* gate_ = nullptr;
   bool scripted_ = false;
   bool macro_source_off_ = false;
   std::array<platform::KeyPair, kKeyQueueSize> queue_{};

@@ -173,6 +173,8 @@ void MacroRuntime::RedrawScreen() {
 }
 
 void MacroRuntime::SetScreenUpdate(bool on) {
+  // Drawing put off is done as it would have been, before the switch.
+  program_.Screen().CatchUp();
   if (program_.state.grid != nullptr) program_.state.grid->SetScreenUpdate(on);
 }
 
@@ -182,7 +184,11 @@ void MacroRuntime::SetCursor(int column, int row) {
   screen.SetCursorShape(program_.keys.InsertMode() ? platform::CursorShape::Underline : platform::CursorShape::Block);
 }
 
-void MacroRuntime::Note(std::string_view text) { program_.state.status_note = std::string(text); }
+void MacroRuntime::Note(std::string_view text) {
+  // The note is for the rows drawn next, not for rows put off before it.
+  program_.Screen().CatchUp();
+  program_.state.status_note = std::string(text);
+}
 
 // ---------------------------------------------------------------------------
 // The worksheet.
@@ -256,6 +262,8 @@ std::string MacroRuntime::CellContentsText(const macro::MacroCell& cell, bool& f
 }
 
 void MacroRuntime::MovePointer(int columns, int rows, int pages) {
+  // The window put off is drawn where the pointer was.
+  program_.Screen().CatchUp();
   model::WorksheetSettings& settings = program_.Settings();
   const model::View view = settings.view;
   const model::CellAddress current = settings.currentCell;

@@ -34,6 +34,7 @@ class MacroRuntime : public macro::MacroHost, public MacroKeys {
   bool StartMacro(std::string_view name) { return interpreter_.StartMacro(name); }
 
   // ---- MacroKeys ----
+  bool Running() override { return interpreter_.Running(); }
   bool WantsLines() override { return interpreter_.Running() && !interpreter_.Interpreting(); }
   void RunLines() override;
   bool Recording() override { return recorder_.Recording(); }

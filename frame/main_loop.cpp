@@ -4,12 +4,14 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "display/grid.h"
 #include "display/screen_layout.h"
 #include "frame/dispatcher.h"
 #include "frame/file_keys.h"
 #include "frame/line_editor.h"
+#include "frame/macro_runtime.h"
 #include "frame/modules/command_codes.h"
 #include "frame/modules/menu_tree.h"
 #include "frame/paste_cells.h"
@@ -74,12 +76,16 @@ void FullRecalculation(Program& program) {
 // with the cursor at the 1-based `cursor`, and stores it; a formula that
 // does not compile opens the editor again at the failing character.
 // The entry is one undo step, labelled `label` and the cell.
+// `keep_deferred`: the drawing put off stays put off while the entry is
+// edited (its keys are all queued, and the window is drawn after it).
 void EditAndStore(Program& program, std::string_view text, int cursor, std::uint8_t options,
-                  std::string_view label) {
+                  std::string_view label, bool keep_deferred = false) {
   const model::CellAddress address = program.state.CurrentCell();
   UndoStep step(program, std::string(label) + " " + model::AddressText(address, program.Settings().view),
                 model::RecalcAfter::kPartial, address);
+  const bool kept = program.Screen().KeepDeferred(keep_deferred);
   const LineEditResult result = EditEntryLine(program, text, cursor, options);
+  program.Screen().KeepDeferred(kept);
   if (result.cancelled || result.broken) return;
   if (StoreEntry(program, address, result.text, result.end_key)) RecalculateAfterEntry(program, address);
 }
@@ -171,6 +177,35 @@ bool IsEntryCharacter(std::uint8_t code) {
   return (code >= 0x20 && code <= 0x2E) || (code >= 0x30 && code <= 0x7E) || (code >= 0x80 && code <= 0xFE);
 }
 
+// The ready state's rows and the cell pointer, drawn before each key.
+void DrawReadyRows(Program& program) {
+  if (program.state.grid->ScreenUpdate()) WriteReadyRows(program);
+  program.state.grid->ShowCellPointer();
+}
+
+// The window after an entry. While a running macro types with its next key
+// already waiting, nobody can see the window before that key changes it
+// again: it is drawn only when something next reads or draws the screen
+// (or shows it), so that a loop of entries draws it once, not once an
+// entry. The ready rows of the turns between join that drawing.
+void RedrawAfterEntry(Program& program) {
+  const bool deferred = program.macros->Interpreter().Running() && program.keys.KeysWaiting() &&
+                        program.state.grid->ScreenUpdate();
+  if (!deferred) {
+    RedrawWorksheet(program);
+    return;
+  }
+  program.ready.rows_owed = false;
+  program.Screen().Defer([&program] {
+    RedrawWorksheet(program);
+    if (!std::exchange(program.ready.rows_owed, false)) return;
+    // A note given since waits for the next turn.
+    std::string later = std::exchange(program.state.status_note, std::move(program.ready.owed_note));
+    DrawReadyRows(program);
+    program.state.status_note = std::move(later);
+  });
+}
+
 }  // namespace
 
 bool RecalculatesAfter(std::uint8_t group) {
@@ -238,8 +273,12 @@ bool MainLoopTurn(Program& program) {
   modules::ProgramState& state = program.state;
   // With the screen update switch off (a macro runs) nothing is shown.
   const bool shown = state.grid->ScreenUpdate();
-  if (shown) WriteReadyRows(program);
-  state.grid->ShowCellPointer();
+  if (program.Screen().Deferred()) {
+    program.ready.rows_owed = true;
+    program.ready.owed_note = std::exchange(state.status_note, std::string());
+  } else {
+    DrawReadyRows(program);
+  }
   state.SetHelpTopic(kReadyHelpTopic);
   state.mouse_table = kWorksheetMouse;
   program.Screen().SetCursorShape(platform::CursorShape::Hidden);
@@ -250,6 +289,10 @@ bool MainLoopTurn(Program& program) {
   const bool read = program.keys.ReadKey(key);
   program.keys.SetKeyBarWatch(false);
   if (!read) return false;
+  // An entry whose keys are all queued leaves the drawing put off; any
+  // other key finds the screen drawn.
+  const bool keep_deferred = IsEntryCharacter(key.code) && !key.extended && program.keys.EntryQueued();
+  if (!keep_deferred) program.Screen().CatchUp();
 
   if (key == platform::KeyPair{kRightButtonCode, true} && state.entries.mouse_click) state.entries.mouse_click(key);
   if (key == platform::kPasteKey) {
@@ -279,9 +322,10 @@ bool MainLoopTurn(Program& program) {
     MovePointer(program, key);
   } else if (IsEntryCharacter(key.code)) {
     const char typed = static_cast<char>(key.code);
-    EditAndStore(program, std::string_view(&typed, 1), 2, kEditEntryMode | kEditFormulaPointing, kEntryLabel);
+    EditAndStore(program, std::string_view(&typed, 1), 2, kEditEntryMode | kEditFormulaPointing, kEntryLabel,
+                 keep_deferred);
     if (program.keys.InputEnded()) return false;
-    RedrawWorksheet(program);
+    RedrawAfterEntry(program);
   }
   return true;
 }

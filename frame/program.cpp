@@ -19,7 +19,12 @@
 
 namespace frame {
 
-Program::Program(platform::Console& screen) : console(screen), state(screen), keys(screen, state.mouse_table) {
+Program::Program(platform::Console& screen)
+    : gate(screen), console(gate), state(gate), keys(gate, state.mouse_table) {
+  gate.SetKeysWaiting([this] { return keys.KeysWaiting(); });
+  // Someone watches the screen unless the keys come from a script.
+  gate.SetTimedRefresh(true);
+  keys.SetPresentGate(&gate);
   state.read_key = [this](platform::KeyPair& key) { return keys.ReadKey(key); };
   state.menu_keys = [this](std::uint8_t& code) { return keys.ReadMenuKey(code); };
   state.set_playback = [this](bool on) { return keys.SetMacroSource(on); };
@@ -66,6 +71,9 @@ void MakeWorksheetWindow(Program& program) {
 }
 
 Program::~Program() {
+  // A drawing put off draws this program's window: it goes with it (the
+  // screen outlives the program).
+  Screen().Defer(nullptr);
   print.reset();
   keys.SetMacroKeys(nullptr);
   state.grid = nullptr;

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frame/key_source.h"
 #include "frame/modules/program_state.h"
+#include "frame/present_gate.h"
 #include "model/cell_types.h"
 #include "platform/console.h"
 
@@ -38,6 +40,10 @@ struct ReadyState {
   bool pointing_result = false;
   // A macro run's undo step is open (a macro run is one step).
   bool macro_step = false;
+  // The ready rows were not drawn while the window's drawing was put off:
+  // they are drawn with it, with the note of the turn that skipped them.
+  bool rows_owed = false;
+  std::string owed_note;
 };
 
 struct Program {
@@ -46,6 +52,9 @@ struct Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  // The device's console behind the gate that holds back screens nobody
+  // could see; everything in the program shows the screen through `console`.
+  PresentGate gate;
   platform::Console& console;
   modules::ProgramState state;
   KeySource keys;

@@ -8,7 +8,15 @@ ScreenGrid::ScreenGrid(int lines) : lines_(lines), cells_(static_cast<std::size_
   viewport_ = Rect{1, 1, kColumns, lines_};
 }
 
+void ScreenGrid::RunDeferred() const {
+  // Taken out first: the drawing reads and writes the grid itself.
+  const std::function<void()> draw = std::move(deferred_.draw);
+  deferred_.draw = nullptr;
+  draw();
+}
+
 void ScreenGrid::SetLines(int lines) {
+  CatchUp();
   lines_ = lines;
   cells_.assign(static_cast<std::size_t>(kColumns * lines_), Cell{});
   viewport_ = Rect{1, 1, kColumns, lines_};
@@ -17,11 +25,13 @@ void ScreenGrid::SetLines(int lines) {
 }
 
 Cell ScreenGrid::At(int column, int row) const {
+  CatchUp();
   if (column < 1 || column > kColumns || row < 1 || row > lines_) return Cell{};
   return cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
 }
 
 void ScreenGrid::Put(int column, int row, std::uint8_t character, std::uint8_t attribute) {
+  CatchUp();
   if (column < 1 || column > kColumns || row < 1 || row > lines_) return;
   cells_[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))] = Cell{character, attribute};
 }
@@ -36,6 +46,9 @@ void ScreenGrid::Fill(const Rect& area, std::uint8_t character, std::uint8_t att
       Put(column, row, character, attribute);
 }
 
-void ScreenGrid::Clear(std::uint8_t attribute) { std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute}); }
+void ScreenGrid::Clear(std::uint8_t attribute) {
+  CatchUp();
+  std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute});
+}
 
 }  // namespace platform

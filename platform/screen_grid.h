@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -60,15 +62,46 @@ class ScreenGrid {
   CursorShape Shape() const { return cursor_shape_; }
 
   // Row-major cells, Lines() rows of kColumns each.
-  const std::vector<Cell>& Cells() const { return cells_; }
+  const std::vector<Cell>& Cells() const {
+    CatchUp();
+    return cells_;
+  }
+
+  // Drawing put off while nobody can see the screen (the next key is
+  // already waiting): `draw` runs once, before the grid is next read or
+  // written, so that every reader and writer finds the screen as if it had
+  // been drawn at once. A later Defer replaces a drawing still put off; the
+  // caller knows that the new drawing covers everything the old one drew.
+  // A copy of the grid has the cells only.
+  void Defer(std::function<void()> draw) { deferred_.draw = std::move(draw); }
+  bool Deferred() const { return static_cast<bool>(deferred_.draw); }
+  // Runs the drawing put off, if any (unless it is kept, below).
+  void CatchUp() const {
+    if (deferred_.draw && !deferred_.kept) [[unlikely]]
+      RunDeferred();
+  }
+  // While kept, reads and writes leave the drawing put off: the caller's
+  // own drawing is covered by a drawing that follows it. Returns the former
+  // setting.
+  bool KeepDeferred(bool on) { return std::exchange(deferred_.kept, on); }
 
  private:
+  struct DeferredDrawing {
+    std::function<void()> draw;
+    bool kept = false;
+    DeferredDrawing() = default;
+    DeferredDrawing(const DeferredDrawing&) {}
+    DeferredDrawing& operator=(const DeferredDrawing&) { return *this; }
+  };
+  void RunDeferred() const;
+
   int lines_;
   std::vector<Cell> cells_;
   Rect viewport_;
   int cursor_column_ = 1;
   int cursor_row_ = 1;
   CursorShape cursor_shape_ = CursorShape::Underline;
+  mutable DeferredDrawing deferred_;
 };
 
 }  // namespace platform

@@ -38,8 +38,10 @@ formula::Recalculation::Hooks ProgramState::RecalcHooks() {
 }
 
 void ProgramState::ShowWait(bool shown) {
-  // A macro that switched the screen update off shows no "WAIT" either.
-  if (grid != nullptr && !grid->ScreenUpdate()) return;
+  // A macro that switched the screen update off shows no "WAIT" either,
+  // nor does work done while the screen's drawing is put off (the next key
+  // is already waiting; the screen is not shown before it).
+  if ((grid != nullptr && !grid->ScreenUpdate()) || console.Grid().Deferred()) return;
   platform::ScreenGrid& screen = console.Grid();
   const setup::ScreenColours colours = config.GetScreenColours();
   for (std::size_t i = 0; i < kWaitText.size(); ++i) {

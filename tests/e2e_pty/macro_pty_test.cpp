@@ -1,7 +1,9 @@
 // Macros in a real pseudo-terminal: a macro key starts its file, and Ctrl+C
 // stops a macro that loops without end (whatever the break switch says);
-// the status line says where it stopped and the program goes on. The macro
-// editor edits, colours and saves a file in the terminal.
+// the status line says where it stopped and the program goes on. A macro
+// that types a loop of entries shows its screen when it waits for a key,
+// and a key typed alone at the keyboard is shown at once. The macro editor
+// edits, colours and saves a file in the terminal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +47,28 @@ TEST_F(MacroInATerminal, CtrlCStopsALoopWithoutEnd) {
   // The program reads keys again.
   ASSERT_TRUE(session_.Send(terminal::kDown));
   EXPECT_TRUE(session_.WaitForText("A2;1")) << session_.ScreenText();
+}
+
+TEST_F(MacroInATerminal, ALoopOfEntriesShowsItsScreenWhenItWaitsAndTypedKeysShowAtOnce) {
+  std::ofstream("AltT.TBM", std::ios::binary)
+      << "#ASSIGN B1,0\n#FOR C1,1,2000,1\n#INC B1\n'5<Enter>\n#NEXT\n#WAIT 1,22,\"loop done\"\n";
+  ASSERT_TRUE(session_.Send("\x1bt"));  // Alt+T
+  ASSERT_TRUE(session_.WaitForText("loop done")) << session_.ScreenText();
+  EXPECT_TRUE(session_.WaitUntil([this] {
+    const std::string row = session_.ScreenLines()[4];
+    return row.find("5") != std::string::npos && row.find("2000") != std::string::npos;
+  })) << session_.ScreenText();
+  ASSERT_TRUE(session_.Send("x"));
+  // The macro has ended: a key typed alone opens an entry, shown before
+  // anything else is typed.
+  ASSERT_TRUE(session_.WaitUntil([this] { return session_.ScreenText().find("loop done") == std::string::npos; }))
+      << session_.ScreenText();
+  ASSERT_TRUE(session_.Send("7"));
+  EXPECT_TRUE(session_.WaitUntil([this] { return session_.ScreenLines()[2].rfind("7 ", 0) == 0; }))
+      << session_.ScreenText();
+  ASSERT_TRUE(session_.Send("\r"));
+  EXPECT_TRUE(session_.WaitUntil([this] { return session_.ScreenLines()[4].rfind("  1       7", 0) == 0; }))
+      << session_.ScreenText();
 }
 
 TEST_F(MacroInATerminal, TheMacroEditorEditsColoursAndSaves) {

@@ -234,6 +234,25 @@ const MacroRun kRuns[] = {
      "#STEP 1\n#ASSIGN A1,1\n#ASSIGN A2,2\n"},
     {"debug_option_box", "", "<^F2>", 3, "the keys ran out", true, false, "",
      "#STEP 1\n#ASSIGN A1,1\n"},
+    // Keys that run out in the debugger's prompts stop the macro at the
+    // line shown; nothing is stored.
+    {"debug_cell_name_keys_run_out", "", "<^F2>E", 3, "the keys ran out at line 3 of inline.TBM", true, true, "",
+     "#ASSIGN B1,7\n#STEP 1\n#ASSIGN A1,1\n"},
+    {"debug_cell_contents_keys_run_out", "", "<^F2>EB1<Enter>", 3, "the keys ran out at line 3 of inline.TBM", true,
+     true, "", "#ASSIGN B1,7\n#STEP 1\n#ASSIGN A1,1\n"},
+    // Entries typed by a macro, then a screen that waits for a key: it shows
+    // every entry, whatever came between (a menu, an error box, the screen
+    // update switched off after the first entry, a wait after a loop, which
+    // shows the cells as the loop left them).
+    {"typed_entries_then_a_menu", "", "", 0, "", true, false, "",
+     "#FOR C1,1,5,1\n'[C1]\n'<Enter>\n'8<Enter>\n#NEXT\n'/\n"},
+    {"typed_entries_then_an_error_box", "", "", 3, "macro error 18 at line 3 of inline.TBM", true, false, "",
+     "'5<Enter>\n'6<Enter>\n#ASSIGN ZZZ1,1\n"},
+    {"typed_entry_then_update_off", "", "", 3, "the keys ran out at line 4 of inline.TBM", true, true, "",
+     "'5<Enter>\n#UPDATE 0\n'6<Enter>\n#WAIT 1,22,\"x\"\n"},
+    {"typed_loop_then_wait", "", "", 3, "the keys ran out at line 7 of inline.TBM", true, false, "",
+     "#ASSIGN B1,0\n#FOR C1,1,40,1\n#INC B1\n'5<Enter>\n#NEXT\n#OUTPUT 1,21,\"after the loop\"\n"
+     "#WAIT 1,22,\"end\"\n"},
     // Bracketed answers at the GoTo and block prompts.
     {"bracketed_goto", "", "'C5<Enter><F5>[A1]<Enter>", 0, "", true, false},
     {"bracketed_block", "", "1<Down>2<Down>'A1..A2<Enter>/bm[A3]<Enter>C1<Enter>", 0, "", false, true},

@@ -31,5 +31,55 @@ TEST(ScreenGrid, FillClipsToScreenAndLineChangeClears) {
   EXPECT_EQ(grid.Viewport(), (Rect{1, 1, 80, 50}));
 }
 
+// Drawing put off runs once, before the first read or write that follows
+// (so the reader or writer finds it done, and a write lands on top of it),
+// unless it is kept; a later Defer replaces it; a copy of the grid does
+// not carry it.
+TEST(ScreenGrid, DrawingPutOffRunsBeforeTheNextReadOrWrite) {
+  struct Case {
+    const char* what;
+    void (*touch)(ScreenGrid&);
+  };
+  const Case cases[] = {
+      {"At", [](ScreenGrid& g) { (void)g.At(5, 5); }},
+      {"Cells", [](ScreenGrid& g) { (void)g.Cells(); }},
+      {"Put", [](ScreenGrid& g) { g.Put(1, 1, 'w', 0x07); }},
+      {"PutText", [](ScreenGrid& g) { g.PutText(1, 1, "w", 1, 0x07); }},
+      {"Fill", [](ScreenGrid& g) { g.Fill(Rect{1, 1, 1, 1}, 'w', 0x07); }},
+      {"Clear", [](ScreenGrid& g) { g.Clear(); }},
+      {"CatchUp", [](ScreenGrid& g) { g.CatchUp(); }},
+  };
+  for (const Case& c : cases) {
+    ScreenGrid grid(25);
+    int runs = 0;
+    grid.Defer([&grid, &runs] {
+      ++runs;
+      grid.Put(1, 1, 'd', 0x07);  // the drawing's own writes do not run it again
+      grid.Put(2, 1, 'd', 0x07);
+    });
+    EXPECT_TRUE(grid.Deferred()) << c.what;
+    c.touch(grid);
+    EXPECT_EQ(runs, 1) << c.what;
+    EXPECT_FALSE(grid.Deferred()) << c.what;
+    (void)grid.At(1, 1);
+    EXPECT_EQ(runs, 1) << c.what;
+  }
+  ScreenGrid grid(25);
+  int first = 0;
+  int second = 0;
+  grid.Defer([&first] { ++first; });
+  grid.Defer([&second] { ++second; });
+  EXPECT_FALSE(grid.KeepDeferred(true));
+  grid.Put(1, 1, 'k', 0x07);
+  EXPECT_EQ(second, 0) << "kept";
+  const ScreenGrid copy = grid;
+  EXPECT_FALSE(copy.Deferred());
+  EXPECT_EQ(copy.At(1, 1).character, 'k');
+  EXPECT_TRUE(grid.KeepDeferred(false));
+  EXPECT_EQ(grid.At(1, 1).character, 'k');
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "frame/modules/editor/edit_buffer.h"
 
+#include <algorithm>
+
 #include <iterator>
 #include <vector>
 
@@ -126,6 +128,15 @@ Refusal EditBuffer::Type(char character, bool insert) {
   }
   SetColumn(cursor_.column + 1);
   Changed();
+  return Refusal::kNone;
+}
+
+Refusal EditBuffer::Tab(bool insert) {
+  const std::size_t size = CurrentLine().size();
+  const std::size_t spaces = kTabWidth - cursor_.column % kTabWidth;
+  const std::size_t length = insert ? size + spaces : std::max(size, cursor_.column + spaces);
+  if (length > kEditorLineMax) return Refusal::kLineFull;
+  for (std::size_t i = 0; i < spaces; ++i) Type(' ', insert);
   return Refusal::kNone;
 }
 

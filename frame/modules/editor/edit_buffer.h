@@ -33,6 +33,8 @@ enum class Refusal : std::uint8_t {
   kInsideBlock,  // a block cannot be moved into itself
 };
 
+inline constexpr std::size_t kTabWidth = 8;
+
 class EditBuffer {
  public:
   explicit EditBuffer(MacroText text = {});
@@ -66,6 +68,10 @@ class EditBuffer {
   // Types a character at the cursor, inserting or writing over the one
   // there.
   Refusal Type(char character, bool insert);
+  // Tab: spaces up to the next column that is a multiple of kTabWidth
+  // (counted from the line's start), typed as spaces are; refused whole
+  // when the line cannot hold them.
+  Refusal Tab(bool insert);
   // Enter: the rest of the line becomes a new line below.
   Refusal SplitLine();
   // Removes the character before the cursor; at the start of a line joins

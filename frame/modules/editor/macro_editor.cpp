@@ -176,6 +176,7 @@ MacroEditor::Step MacroEditor::OnKey(platform::KeyPair key) {
     case macro::kCodeEsc: return Close();
     case macro::kCodeEnter: Refused(buffer_.SplitLine()); break;
     case macro::kCodeBkSp: Refused(buffer_.Backspace()); break;
+    case macro::kCodeTab: Refused(buffer_.Tab(Insert())); break;
     case macro::FoldKey(macro::ControlKeyNamed("CtrlY")): buffer_.DeleteLine(); break;
     default:
       // Characters of code 32 and above are typed; other control keys are
