@@ -2,8 +2,10 @@
 // program on the virtual screen: #FOR, #INC and a keystroke line that types
 // a number into the current cell (A1; the counter is C1), four interpreted
 // lines an iteration. The
-// time is given per interpreted line; "presents" counts the screens shown,
-// which stays near zero with the screen update switch off.
+// time is given per interpreted line; "presents" counts the screens shown:
+// with the screen update switch off none until the end, with the screen
+// shown one each time the screen is refreshed while the macro runs (nobody
+// scripts the keys here, so someone may be watching).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
