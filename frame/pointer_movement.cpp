@@ -172,6 +172,8 @@ bool MovePointer(Program& program, platform::KeyPair key) {
     return true;
   }
   if (!key.extended) return false;
+  // A window whose drawing was put off is drawn where the pointer was.
+  program.Screen().CatchUp();
   display::WorksheetGrid& grid = Grid(program);
   model::WorksheetSettings& settings = program.Settings();
   ViewPosition p = PositionOf(program, settings.currentCell);

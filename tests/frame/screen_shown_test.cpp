@@ -16,6 +16,7 @@
 #include "frame/present_gate.h"
 #include "frame/program.h"
 #include "frame/ready_screen.h"
+#include "macro/key_names.h"
 #include "platform/virtual_console.h"
 #include "setup/config_record.h"
 #include "tests/setup/temp_folder.h"
@@ -81,6 +82,32 @@ TEST_F(GateTest, AKeyScriptIsReadWithoutShowingAndTheEndOfItShowsTheLastScreen) 
   // Once the input has ended nothing waits any more.
   gate.Present();
   EXPECT_EQ(console.Presents(), 2);
+}
+
+// After the first key of an entry: do the keys still queued finish it
+// without another key being read?
+TEST_F(GateTest, AnEntryIsQueuedWhenCharactersEndInEnter) {
+  struct Case {
+    std::vector<KeyPair> keys;
+    bool queued;
+  };
+  const KeyPair enter = macro::kKeyEnter;
+  const Case cases[] = {
+      {{KeyPair{'5', false}, enter}, true},
+      {{KeyPair{'5', false}, KeyPair{'6', false}, enter, macro::kKeyDown}, true},
+      {{KeyPair{'5', false}, macro::kKeyDown}, false},
+      {{KeyPair{'5', false}, macro::kKeyEsc, enter}, false},
+      {{KeyPair{'5', false}, macro::kKeyBkSp, enter}, false},
+      {{KeyPair{'5', false}, KeyPair{'6', false}}, false},
+      {{KeyPair{'5', false}}, false},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    keys.PlayKeys(c.keys);
+    Read();
+    EXPECT_EQ(keys.EntryQueued(), c.queued) << "case " << row++;
+    keys.ResetKeySource();
+  }
 }
 
 // The program on the virtual console running a loop that enters a number
