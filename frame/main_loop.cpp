@@ -187,7 +187,9 @@ void DrawReadyRows(Program& program) {
 // already waiting, nobody can see the window before that key changes it
 // again: it is drawn only when something next reads or draws the screen
 // (or shows it), so that a loop of entries draws it once, not once an
-// entry. The ready rows of the turns between join that drawing.
+// entry. The ready rows of the turns between join that drawing. It shows
+// the cells as they are when it is drawn: a macro command that changed a
+// cell since (FOR, INC, ASSIGN) shows its change.
 void RedrawAfterEntry(Program& program) {
   const bool deferred = program.macros->Interpreter().Running() && program.keys.KeysWaiting() &&
                         program.state.grid->ScreenUpdate();
