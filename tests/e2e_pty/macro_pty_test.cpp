@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/run_program.h"
 #include "tests/e2e_pty/terminal_program.h"
@@ -47,6 +48,23 @@ TEST_F(MacroInATerminal, CtrlCStopsALoopWithoutEnd) {
   // The program reads keys again.
   ASSERT_TRUE(session_.Send(terminal::kDown));
   EXPECT_TRUE(session_.WaitForText("A2;1")) << session_.ScreenText();
+}
+
+TEST_F(MacroInATerminal, CtrlCStopsALoopThatTypesAndTheScreenShowsWhereItStopped) {
+  std::ofstream("AltE.TBM", std::ios::binary) << "#ASSIGN B1,0\n#WHILE 1\n#INC B1\n'5<Enter>\n#ENDWHILE\n";
+  ASSERT_TRUE(session_.Send("\x1b" "e"));  // Alt+E
+  // While it runs the screen follows it: A1 shows what the loop typed.
+  ASSERT_TRUE(session_.WaitUntil([this] { return session_.ScreenLines()[4].rfind("  1       5", 0) == 0; }))
+      << session_.ScreenText();
+  ASSERT_TRUE(session_.Send("\x03"));
+  ASSERT_TRUE(session_.WaitForText("Macro stopped at line")) << session_.ScreenText();
+  // The counter on screen is the one the worksheet holds.
+  ASSERT_TRUE(session_.Send("\x1b[C"));  // Right, to B1
+  ASSERT_TRUE(session_.WaitForText("[Front] B1;1")) << session_.ScreenText();
+  const std::vector<std::string> lines = session_.ScreenLines();
+  const std::string contents = lines[2].substr(0, lines[2].find(' '));
+  ASSERT_FALSE(contents.empty()) << session_.ScreenText();
+  EXPECT_NE(lines[4].find(" " + contents + " "), std::string::npos) << session_.ScreenText();
 }
 
 TEST_F(MacroInATerminal, ALoopOfEntriesShowsItsScreenWhenItWaitsAndTypedKeysShowAtOnce) {
