@@ -251,6 +251,14 @@ TEST(EditorOpening, TheLongestLinesAndMostLinesStillOpen) {
   EXPECT_EQ(ReadAll(path), longest + "\n");
   EXPECT_EQ(run.console_.Beeps(), 1);
 
+  // A Tab whose spaces the line cannot all hold types none of them.
+  const std::string nearly = "'" + std::string(249, 'x');
+  WriteAll(path, nearly + "\n");
+  EditorRun tab;
+  tab.Run(path, "<End><Tab><F2>");
+  EXPECT_EQ(ReadAll(path), nearly + "\n");
+  EXPECT_EQ(tab.console_.Beeps(), 1);
+
   WriteAll(path, std::string(65534, '\n'));
   EditorRun most;
   most.Run(path, "<Enter>x<F2>");

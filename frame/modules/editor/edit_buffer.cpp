@@ -1,7 +1,6 @@
 #include "frame/modules/editor/edit_buffer.h"
 
 #include <algorithm>
-
 #include <iterator>
 #include <vector>
 
