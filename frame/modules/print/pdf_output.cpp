@@ -28,14 +28,22 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-PdfOutput::PdfOutput(const PrintLayout& layout)
-    : page_length_(layout.page_length), columns_(std::max(kLetterColumns, layout.right_margin)) {}
+PdfPageFrame PdfPageOf(const PrintLayout& layout) {
+  PdfPageFrame frame;
+  const int columns = std::max(kLetterColumns, layout.right_margin);
+  frame.width = std::max(kLetterWidth, columns * kAdvance + 2 * kSideMargin);
+  frame.height = layout.page_length * kLineHeight;
+  frame.first_column = kSideMargin;
+  frame.line_height = kLineHeight;
+  frame.column_width = kAdvance;
+  return frame;
+}
+
+PdfOutput::PdfOutput(const PrintLayout& layout) : frame_(PdfPageOf(layout)) {}
 
 std::string PdfOutput::Render() const {
   std::string bytes;
-  const double width = std::max(kLetterWidth, columns_ * kAdvance + 2 * kSideMargin);
-  const double height = page_length_ * kLineHeight;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, width, height);
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, frame_.width, frame_.height);
   cairo_t* cr = cairo_create(surface);
   cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, kFontSize);
@@ -48,7 +56,7 @@ std::string PdfOutput::Render() const {
       std::string text;
       for (const char c : page[i]) text.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
       const std::string utf8 = platform::Cp437ToUtf8(text);
-      cairo_move_to(cr, kSideMargin, kLineHeight * static_cast<double>(i + 1) - 3.0);
+      cairo_move_to(cr, frame_.first_column, frame_.line_height * static_cast<double>(i + 1) - 3.0);
       cairo_show_text(cr, utf8.c_str());
     }
     cairo_show_page(cr);

@@ -15,6 +15,16 @@
 
 namespace print {
 
+// The measures of a printed PDF page, in points: its size, where column 0
+// of a line starts, and the height of a line and width of a column. Line k
+// (0 at the top) takes the band from k to k + 1 line heights.
+struct PdfPageFrame {
+  double width = 0, height = 0;
+  double first_column = 0;
+  double line_height = 0, column_width = 0;
+};
+PdfPageFrame PdfPageOf(const PrintLayout& layout);
+
 class PdfOutput : public PageSink {
  public:
   explicit PdfOutput(const PrintLayout& layout);
@@ -30,8 +40,7 @@ class PdfOutput : public PageSink {
   std::string Render() const;
 
  private:
-  int page_length_;
-  int columns_;
+  PdfPageFrame frame_;
   std::vector<std::string> page_;
   std::vector<std::vector<std::string>> pages_;
 };

@@ -20,6 +20,8 @@ std::string_view ExtensionOf(std::string_view name) {
   return name.substr(static_cast<std::size_t>(position));
 }
 
+}  // namespace
+
 bool EndsWithPdf(std::string_view name) {
   const std::string_view extension = ExtensionOf(name);
   if (extension.size() != kPdfExtension.size()) return false;
@@ -28,13 +30,21 @@ bool EndsWithPdf(std::string_view name) {
   return true;
 }
 
-// The print file's name: as typed, with ".PRN" when it has no extension.
 std::string PrintFileName(std::string_view name) {
   if (!ExtensionOf(name).empty()) return std::string(name);
   return std::string(ui::ForceExtension(name, kPrintFileExtension).view());
 }
 
-}  // namespace
+int DeviceErrorNumber(DeviceFault fault) {
+  switch (fault) {
+    case DeviceFault::kNone: return 0;
+    case DeviceFault::kNoCommand: return kPrinterNotFoundError;
+    case DeviceFault::kCommandFailed: return kPrinterFailedError;
+    case DeviceFault::kStopped: return kPrinterStoppedError;
+    case DeviceFault::kFileFault: return kPrinterFileError;
+  }
+  return kPrinterFileError;
+}
 
 // One print, from print begin to print end.
 struct PrintModule::Run {
@@ -199,13 +209,7 @@ void PrintModule::End() {
 }
 
 void PrintModule::ReportDevice(const DeviceResult& result) {
-  switch (result.fault) {
-    case DeviceFault::kNone: return;
-    case DeviceFault::kNoCommand: state_.ReportError(kPrinterNotFoundError); return;
-    case DeviceFault::kCommandFailed: state_.ReportError(kPrinterFailedError); return;
-    case DeviceFault::kStopped: state_.ReportError(kPrinterStoppedError); return;
-    case DeviceFault::kFileFault: state_.ReportError(kPrinterFileError); return;
-  }
+  if (const int error = DeviceErrorNumber(result.fault); error != 0) state_.ReportError(error);
 }
 
 void PrintModule::Action(int item) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frame/modules/print/page_composer.h"
 #include "frame/modules/print/printer_device.h"
@@ -45,6 +46,14 @@ void StoreLayout(modules::ProgramState& state, const PrintLayout& layout);
 
 // The print job of the print settings: the block and the defined borders.
 PrintJob JobOf(modules::ProgramState& state, const PrintLayout& layout);
+
+// True when the extension of `name` is PDF (case does not matter): a print
+// to that file is written as a PDF document.
+bool EndsWithPdf(std::string_view name);
+// The print file's name: as typed, with ".PRN" when it has no extension.
+std::string PrintFileName(std::string_view name);
+// The error number that reports a device's fault; 0 for none.
+int DeviceErrorNumber(DeviceFault fault);
 
 class PrintModule {
  public:
