@@ -70,6 +70,8 @@ struct GraphStyle {
   bool alternate_tic = false;   // X labels on two rows, alternately
   bool manual_scale = false;    // the Y axis from y_low to y_high
   double y_low = 0, y_high = 0;
+  bool manual_x_scale = false;  // an XY graph's X axis from x_low to x_high
+  double x_low = 0, x_high = 0;
   std::array<std::uint8_t, kColourPartCount> colours{};  // text colours 0 to 15
   std::array<FillPattern, kFillPartCount> fills{};
   std::array<std::uint8_t, kTextRoleCount> fonts{};      // font numbers 0 to 15

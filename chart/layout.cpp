@@ -1,6 +1,7 @@
 #include "chart/layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "chart/scale.h"
@@ -27,6 +28,41 @@ struct Area {
 };
 
 double Snap(double value, double unit) { return unit > 0 ? std::floor(value / unit) * unit : value; }
+
+// Cuts the segment from (x0, y0) to (x1, y1) to the part inside `area`
+// (Liang and Barsky's method); false when no part is inside. An end inside
+// stays exactly as it was.
+bool ClipSegment(const Area& area, double& x0, double& y0, double& x1, double& y1) {
+  const double dx = x1 - x0, dy = y1 - y0;
+  double enter = 0, leave = 1;
+  // Each edge as p * t <= q for the points x0 + t dx, y0 + t dy inside it.
+  const std::array<double, 4> p{-dx, dx, -dy, dy};
+  const std::array<double, 4> q{x0 - area.x0, area.x1 - x0, y0 - area.y0, area.y1 - y0};
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;  // parallel to the edge and outside it
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) {
+      enter = std::max(enter, t);
+    } else {
+      leave = std::min(leave, t);
+    }
+  }
+  // Nothing inside, or only the point where the segment touches an edge.
+  if (enter > leave || (enter == leave && (enter > 0 || leave < 1))) return false;
+  const double from_x = x0, from_y = y0;
+  if (enter > 0) {
+    x0 = from_x + enter * dx;
+    y0 = from_y + enter * dy;
+  }
+  if (leave < 1) {
+    x1 = from_x + leave * dx;
+    y1 = from_y + leave * dy;
+  }
+  return true;
+}
 
 bool HasNumber(const std::vector<Point>& points) {
   return std::any_of(points.begin(), points.end(), [](const Point& p) { return p.kind == PointKind::kNumber; });
@@ -346,27 +382,55 @@ void Layout::Lines(const AxisScale& scale, const Area& area, int count, const st
   }
 }
 
-// Each range against the numbers of the X range, joined in their order.
+// Each range against the numbers of the X range, joined in their order. A
+// manual scale may leave points outside the plot: they get no marker and no
+// label, and the lines towards them end at the plot's edge.
 void Layout::XYPoints(const AxisScale& x_scale, const AxisScale& y_scale, const Area& area,
                       const std::vector<int>& series) {
+  // Points on the edge, give or take rounding, are inside.
+  constexpr double kSlackShare = 1e-9;
+  constexpr double kTouchShare = 1e-6;
+  const double reach = std::max(area.Width(), area.Height());
+  const double slack = kSlackShare * reach;
+  const Area plot{area.x0 - slack, area.y0 - slack, area.x1 + slack, area.y1 + slack};
   for (int s : series) {
     const Series& data = in_.series[static_cast<std::size_t>(s)];
     const std::uint8_t colour = Colour(kFirstRangeColour + s);
     const double total = SeriesTotal(data);
-    Polyline line{{}, {}, colour};
+    std::vector<Polyline> lines;
+    bool have_previous = false;
+    double previous_x = 0, previous_y = 0;
     for (std::size_t i = 0; i < data.points.size() && i < in_.x_values.size(); ++i) {
       const Point& p = data.points[i];
       const Point& xp = in_.x_values[i];
       if (p.kind != PointKind::kNumber || xp.kind != PointKind::kNumber) continue;
-      const double x = area.x0 + x_scale.Fraction(std::clamp(xp.value, x_scale.low, x_scale.high)) * area.Width();
-      const double y = YOf(y_scale, area, p.value);
-      line.xs.push_back(x);
-      line.ys.push_back(y);
-      Add(Marker{x, y, colour});
-      AddText(x, y - LabelGap(), ValueLabel(p.value, total, style_.value_labels), kValuesColour,
-              Anchor::kMiddle, kValueText);
+      const double x = area.x0 + x_scale.Fraction(xp.value) * area.Width();
+      const double y = area.y1 - y_scale.Fraction(p.value) * area.Height();
+      if (x >= plot.x0 && x <= plot.x1 && y >= plot.y0 && y <= plot.y1) {
+        Add(Marker{x, y, colour});
+        AddText(x, y - LabelGap(), ValueLabel(p.value, total, style_.value_labels), kValuesColour,
+                Anchor::kMiddle, kValueText);
+      }
+      if (have_previous) {
+        double x0 = previous_x, y0 = previous_y, x1 = x, y1 = y;
+        const bool inside = ClipSegment(plot, x0, y0, x1, y1);
+        // A cut segment left no longer than the slack allows for only
+        // touches an edge.
+        const bool cut = x0 != previous_x || y0 != previous_y || x1 != x || y1 != y;
+        if (inside && !(cut && std::hypot(x1 - x0, y1 - y0) <= kTouchShare * reach)) {
+          // A segment that does not go on from the last one's end starts a
+          // line of its own.
+          if (lines.empty() || lines.back().xs.back() != x0 || lines.back().ys.back() != y0)
+            lines.push_back(Polyline{{x0}, {y0}, colour});
+          lines.back().xs.push_back(x1);
+          lines.back().ys.push_back(y1);
+        }
+      }
+      previous_x = x;
+      previous_y = y;
+      have_previous = true;
     }
-    if (line.xs.size() > 1) Add(std::move(line));
+    for (Polyline& line : lines) Add(std::move(line));
   }
 }
 
@@ -406,6 +470,8 @@ GraphError Layout::Plot() {
     low = style_.y_low;
     high = style_.y_high;
   }
+  const bool manual_x = in_.type == GraphType::kXY && style_.manual_x_scale;
+  if (manual_x && !(style_.x_low < style_.x_high)) return GraphError::kBadScale;
   const double lh = canvas_.line_height;
   Area area;
   area.y0 = top_ + lh * (style_.y_title.empty() ? 0.5 : 1.5);
@@ -427,8 +493,12 @@ GraphError Layout::Plot() {
       x_high = first ? p.value : std::max(x_high, p.value);
       first = false;
     }
+    if (manual_x) {
+      x_low = style_.x_low;
+      x_high = style_.x_high;
+    }
     const int x_ticks = std::max(2, static_cast<int>(area.Width() / (10 * canvas_.char_width)));
-    const AxisScale x_scale = MakeScale(x_low, x_high, x_ticks, true);
+    const AxisScale x_scale = MakeScale(x_low, x_high, x_ticks, !manual_x);
     XYLabels(x_scale, area);
     Axes(y_scale, area);
     XYPoints(x_scale, y_scale, area, series);

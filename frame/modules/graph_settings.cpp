@@ -9,7 +9,9 @@
 namespace modules {
 namespace {
 
-constexpr std::uint8_t kBookVersion = 1;
+// Version 2 added the XY graph's manual X scale; version 1 books still read.
+constexpr std::uint8_t kBookVersion = 2;
+constexpr std::uint8_t kFirstBookVersion = 1;
 constexpr std::size_t kRealBytes = 6;
 
 class ByteWriter {
@@ -99,12 +101,15 @@ void WriteGraph(ByteWriter& out, const GraphSettings& graph) {
   out.Byte(style.manual_scale ? 1 : 0);
   out.Real(style.y_low);
   out.Real(style.y_high);
+  out.Byte(style.manual_x_scale ? 1 : 0);
+  out.Real(style.x_low);
+  out.Real(style.x_high);
   for (std::uint8_t colour : style.colours) out.Byte(colour);
   for (chart::FillPattern fill : style.fills) out.Byte(static_cast<int>(fill));
   for (std::uint8_t font : style.fonts) out.Byte(font);
 }
 
-void ReadGraph(ByteReader& in, GraphSettings& graph) {
+void ReadGraph(ByteReader& in, int version, GraphSettings& graph) {
   graph.type = static_cast<chart::GraphType>(in.Byte(chart::kGraphTypeCount));
   for (int r = 0; r < kGraphRangeCount; ++r) {
     const std::size_t i = static_cast<std::size_t>(r);
@@ -126,6 +131,20 @@ void ReadGraph(ByteReader& in, GraphSettings& graph) {
   style.manual_scale = in.Byte(2) == 1;
   style.y_low = in.Real();
   style.y_high = in.Real();
+  if (version >= 2) {
+    style.manual_x_scale = in.Byte(2) == 1;
+    style.x_low = in.Real();
+    style.x_high = in.Real();
+    // The commands keep a manual scale only when its low end is below its
+    // high end (as 48-bit reals).
+    if ((style.manual_scale && !(style.y_low < style.y_high)) ||
+        (style.manual_x_scale && !(style.x_low < style.x_high)))
+      in.Refuse();
+  } else if (!(style.y_low < style.y_high)) {
+    // Version 1 compared the ends before rounding them to 48-bit reals, so
+    // two close ends could be kept equal: such a scale is automatic.
+    style.manual_scale = false;
+  }
   for (std::uint8_t& colour : style.colours) colour = static_cast<std::uint8_t>(in.Byte(16));
   for (chart::FillPattern& fill : style.fills) fill = static_cast<chart::FillPattern>(in.Byte(chart::kFillPatternCount));
   for (std::uint8_t& font : style.fonts) font = static_cast<std::uint8_t>(in.Byte(chart::kFontCount));
@@ -166,14 +185,15 @@ std::vector<std::uint8_t> EncodeGraphBook(const GraphBook& book) {
 bool DecodeGraphBook(std::span<const std::uint8_t> bytes, GraphBook& book) {
   ByteReader in(bytes);
   GraphBook read;
-  if (in.Byte() != kBookVersion) return false;
-  ReadGraph(in, read.current);
+  const int version = in.Byte();
+  if (version < kFirstBookVersion || version > kBookVersion) return false;
+  ReadGraph(in, version, read.current);
   const int count = in.Byte(static_cast<int>(kMaxNamedGraphs) + 1);
   for (int i = 0; i < count && in.Ok(); ++i) {
     NamedGraph graph;
     graph.name = in.Text(kGraphNameMax);
     if (!IsGraphName(graph.name) || read.Find(graph.name) != nullptr) return false;
-    ReadGraph(in, graph.settings);
+    ReadGraph(in, version, graph.settings);
     read.named.push_back(std::move(graph));
   }
   if (!in.AtEnd()) return false;

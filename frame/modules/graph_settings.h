@@ -3,8 +3,8 @@
 // labels, colours, fill patterns and fonts) and the named graphs, kept with
 // the worksheet in the module section of its file under ModuleDataId::kGraphs.
 //
-// Byte layout (version 1), all numbers little-endian:
-//   book   = version (1), graph, count of named graphs (at most
+// Byte layout (version 2), all numbers little-endian:
+//   book   = version (2), graph, count of named graphs (at most
 //            kMaxNamedGraphs), then each: name length (1 to kGraphNameMax),
 //            name, graph
 //   graph  = type (0-4); seven ranges (X, A-F), each: defined (0/1), first
@@ -12,9 +12,12 @@
 //            2nd title, X title, Y title (length <= kGraphTextMax, then the
 //            text); six legends (length <= kLegendMax, text); value labels
 //            (0-3), pie format (0-3), grids (0-3), grid line pattern (0-1),
-//            label spacing (1-99), alternate tic (0/1), manual scale (0/1),
-//            low and high end of the scale as 48-bit reals; 22 colours
-//            (0-15); 14 fill patterns (0-4); 6 fonts (0-15)
+//            label spacing (1-99), alternate tic (0/1), manual Y scale
+//            (0/1), low and high end of the Y scale as 48-bit reals, manual
+//            X scale (0/1), low and high end of the X scale as 48-bit reals;
+//            22 colours (0-15); 14 fill patterns (0-4); 6 fonts (0-15)
+// A manual scale's low end is below its high end. Version 1 books, without
+// the X scale (automatic), still read.
 // Texts hold no control characters; names are printable, without blanks,
 // and differ without regard to case. Anything else is not a book this
 // program writes, and the worksheet file is refused.
