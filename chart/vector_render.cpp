@@ -144,8 +144,12 @@ class Painter {
   const Drawing& drawing_;
 };
 
-bool Paint(cairo_surface_t* surface, const Drawing& drawing) {
+bool Paint(cairo_surface_t* surface, const Drawing& drawing, const PagePlacement& placement) {
   Context cr(cairo_create(surface));
+  cairo_translate(cr.get(), placement.left, placement.top);
+  cairo_scale(cr.get(), placement.scale, placement.scale);
+  cairo_rectangle(cr.get(), 0, 0, drawing.canvas.width, drawing.canvas.height);
+  cairo_clip(cr.get());
   const Painter painter(cr.get(), drawing);
   for (const Shape& shape : drawing.shapes) std::visit(painter, shape);
   cairo_show_page(cr.get());
@@ -173,14 +177,14 @@ bool DrawPng(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
   const int height = static_cast<int>(std::ceil(drawing.canvas.height));
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-  if (!Paint(surface.get(), drawing)) return false;
+  if (!Paint(surface.get(), drawing, PagePlacement{drawing.canvas.width, drawing.canvas.height, 0, 0, 1})) return false;
   return cairo_surface_write_to_png_stream(surface.get(), Append, &bytes) == CAIRO_STATUS_SUCCESS;
 }
 
-bool DrawPdf(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
-  Surface surface(cairo_pdf_surface_create_for_stream(Append, &bytes, drawing.canvas.width, drawing.canvas.height));
+bool DrawPdf(const Drawing& drawing, const PagePlacement& placement, std::vector<std::uint8_t>& bytes) {
+  Surface surface(cairo_pdf_surface_create_for_stream(Append, &bytes, placement.page_width, placement.page_height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-  if (!Paint(surface.get(), drawing)) return false;
+  if (!Paint(surface.get(), drawing, placement)) return false;
   cairo_surface_finish(surface.get());
   return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && !bytes.empty();
 }
@@ -195,8 +199,12 @@ bool RenderPng(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
 }
 
 bool RenderPdf(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
+  return RenderPdfPage(drawing, PagePlacement{drawing.canvas.width, drawing.canvas.height, 0, 0, 1}, bytes);
+}
+
+bool RenderPdfPage(const Drawing& drawing, const PagePlacement& placement, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
-  const bool drawn = DrawPdf(drawing, bytes);
+  const bool drawn = DrawPdf(drawing, placement, bytes);
   ReleaseFontCaches();
   return drawn;
 }
