@@ -7,6 +7,7 @@
 #include "frame/modules/file_commands.h"
 #include "frame/modules/file_picker.h"
 #include "frame/modules/graph/graph_commands.h"
+#include "frame/modules/print/print_module.h"
 #include "frame/pointing.h"
 #include "frame/prompts.h"
 
@@ -40,6 +41,10 @@ void InstallGraphEntries(Program& program) {
     return ChoiceBox(program, request) != kCancel;
   };
   hooks.ask_no_yes = [&program](std::string_view question) { return AskNoYes(program, question); };
+  // A macro's print stays open on the printer until another print starts.
+  hooks.before_printer = [&program] {
+    if (program.print) program.print->EndMacroPrint();
+  };
   graph::InstallGraphEntries(program.state, std::move(hooks));
 }
 

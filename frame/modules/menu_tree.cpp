@@ -402,7 +402,7 @@ Node GraphMenu() {
                 Command("Reset", 'R', "Take every range away", item(kItemRangesReset))}),
        Command("Settings", 'S', "Titles, labels, grids, axes, spacing and pie format", CommandCode(kModuleGroup2A),
                kTopicGraphSettings),
-       SubMenu("Options", 'O', "Legends, colors, fill patterns, fonts and scale", kTopicGraphOptions,
+       SubMenu("Options", 'O', "Legends, colors, fill patterns, fonts and scales", kTopicGraphOptions,
                {SubMenu("Legends", 'L', "The names of the ranges in the legend", kTopicGraphOptions,
                         {Command("A", 'A', "Legend of the A range", item(kItemLegendFirst)),
                          Command("B", 'B', "Legend of the B range", item(kItemLegendFirst + 1)),
@@ -416,6 +416,9 @@ Node GraphMenu() {
                 SubMenu("Scale", 'S', "The range of the Y axis", kTopicGraphOptions,
                         {Command("Auto", 'A', "From the values", item(kItemScaleAuto)),
                          Command("Manual", 'M', "From a low to a high value", item(kItemScaleManual))}),
+                SubMenu("X scale", 'X', "The range of an XY graph's X axis", kXScaleTopic,
+                        {Command("Auto", 'A', "From the X range's numbers", item(kItemXScaleAuto)),
+                         Command("Manual", 'M', "From a low to a high value", item(kItemXScaleManual))}),
                 Command("Grid lines", 'G', "Dashed or dotted grid lines", item(kItemGridLines))}),
        SubMenu("Names", 'N', "Named graphs kept with the Tierbook", kTopicGraphNames,
                {Command("Create", 'C', "Keep the current graph under a name", item(kItemNameCreate)),
@@ -425,7 +428,8 @@ Node GraphMenu() {
        Command("Clear", 'C', "Clear the current graph's settings", item(kItemClear), kTopicGraphClear),
        Command("View", 'V', "Show the graph on the whole screen (F10)", CommandCode(kModuleGroup1F),
                kTopicGraphView),
-       Command("Write", 'W', "Save the graph as an SVG, PNG or PDF file", item(kItemWrite), kTopicGraphWrite)});
+       Command("Write", 'W', "Save the graph as an SVG, PNG or PDF file", item(kItemWrite), kTopicGraphWrite),
+       Command("Print", 'P', "Print the graph as the print settings say", item(kItemPrint), kPrintTopic)});
 }
 
 const std::vector<Node>& Layout() {

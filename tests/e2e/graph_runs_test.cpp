@@ -12,23 +12,11 @@
 #include <string>
 
 #include "tests/e2e/golden_run.h"
+#include "tests/e2e/graph_keys.h"
 #include "tests/e2e/run_program.h"
 
 namespace e2e {
 namespace {
-
-// Four regions down column A, two ranges of values in B and C (one
-// negative), the X range and the ranges A and B pointed.
-#define REGIONS                                                                                       \
-  "North<Down>South<Down>East<Down>West<Right><Up><Up><Up>120<Down>80<Down>-30<Down>45<Right><Up><Up>" \
-  "<Up>60<Down>95<Down>20<Down>10<Down>"
-#define RANGES "rxA1..A4<Enter>aB1..B4<Enter>bC1..C4<Enter><Esc>"
-#define LEGENDS "olaSales<Enter>bCosts<Enter><Esc><Esc>"
-// Out of the Graph menu to the ready state.
-#define READY "<Esc><Esc>"
-// Numbers for an XY graph: X in A, the values in B.
-#define POINTS \
-  "1<Down>2<Down>4<Down>8<Down>10<Right><Up><Up><Up><Up>3<Down>-1<Down>5<Down>2<Down>7<Down>"
 
 struct GraphRun {
   const char* name;  // golden/<name>.screen and golden/<name>.svg
@@ -42,6 +30,10 @@ const GraphRun kGraphs[] = {
              READY},
     {"graph_stacked_alternate", REGIONS "/gts<Esc>" RANGES LEGENDS "sA<Esc>" READY},
     {"graph_xy", POINTS "/gtx<Esc>rxA1..A5<Enter>aB1..B5<Enter><Esc>sL<Left><Left><Esc>" READY},
+    // The X axis from 2 to 6: the points at 1, 8 and 10 are left out, the
+    // lines towards them end at the edges.
+    {"graph_xy_manual_x",
+     POINTS "/gtx<Esc>rxA1..A5<Enter>aB1..B5<Enter><Esc>oxm2<Enter>6<Enter><Esc><Esc>sL<Left><Left><Esc>" READY},
     {"graph_pie", REGIONS "5<Up><Up>/gtp<Esc>rxA1..A4<Enter>aB1..B4<Enter><Esc>sTShares<Enter>PP<Esc>" READY},
     {"graph_error_cell", REGIONS "<Up><Up><Left>=1/0<Enter>/gtb<Esc>" RANGES READY},
     // Blue as the main color, the A range hatched, the title in Roman2, the
@@ -88,6 +80,7 @@ const KeyRun kGraphScreens[] = {
     // The long screen: the graph takes all 50 lines.
     {"graph_bar_50_lines", REGIONS "/gtb<Esc>" RANGES "v", "--lines 50", true, false},
     {"graph_manual_scale_refused", REGIONS "/gosm50<Enter>10<Enter>", "", true, false},
+    {"graph_manual_x_scale_refused", POINTS "/goxm6<Enter>6<Enter>", "", true, false},
     // Named graphs: a line kept as LINES, the current graph cleared, LINES
     // used again and shown.
     {"graph_named_use", REGIONS "/gtl<Esc>" RANGES "ncLines<Enter><Esc>cy" "nulines<Enter><Esc>v", "", true, false},

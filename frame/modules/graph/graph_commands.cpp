@@ -8,9 +8,11 @@
 
 #include "frame/modules/graph/graph_data.h"
 #include "frame/modules/graph/graph_files.h"
+#include "frame/modules/graph/graph_print.h"
 #include "frame/modules/graph/graph_view.h"
 #include "frame/modules/graph/graph_words.h"
 #include "frame/modules/graph_settings.h"
+#include "frame/modules/print/print_words.h"
 #include "platform/file_services.h"
 #include "real/real.h"
 #include "ui/path_utils.h"
@@ -74,13 +76,15 @@ class Commands {
   void Colours();
   void Fills();
   void Fonts();
-  void ManualScale();
+  enum class Axis { kY, kX };
+  void ManualScale(Axis axis);
   void GridLines();
   void CreateName();
   // A named graph asked for by name, or picked from the list when the answer
   // is empty; nullptr when cancelled or not found (reported).
   modules::NamedGraph* AskName(std::string_view prompt);
   void Write();
+  void Print();
   bool Pick(const std::vector<std::string>& entries, std::string_view title, int& choice) {
     return !hooks_.pick || hooks_.pick(entries, title, choice);
   }
@@ -160,28 +164,38 @@ void Commands::GridLines() {
 }
 
 // Both ends asked in turn; the scale changes only when both are numbers and
-// the low end is below the high one.
-void Commands::ManualScale() {
+// the low end is below the high one as the worksheet file keeps them
+// (48-bit reals).
+void Commands::ManualScale(Axis axis) {
   if (!hooks_.ask_text) return;
   chart::GraphStyle& style = Current().style;
+  const bool x = axis == Axis::kX;
+  bool& manual = x ? style.manual_x_scale : style.manual_scale;
+  double& kept_low = x ? style.x_low : style.y_low;
+  double& kept_high = x ? style.x_high : style.y_high;
   auto text_of = [](double value) {
     char buffer[32];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
   };
+  const std::size_t prompt = x ? 1 : 0;
   std::string low_text, high_text;
-  if (hooks_.ask_text(kLowPrompt, style.manual_scale ? text_of(style.y_low) : "", kNumberLength, low_text)) return;
-  if (hooks_.ask_text(kHighPrompt, style.manual_scale ? text_of(style.y_high) : "", kNumberLength, high_text))
-    return;
+  if (hooks_.ask_text(kLowPrompts[prompt], manual ? text_of(kept_low) : "", kNumberLength, low_text)) return;
+  if (hooks_.ask_text(kHighPrompts[prompt], manual ? text_of(kept_high) : "", kNumberLength, high_text)) return;
   double low = 0, high = 0;
-  if (!ReadNumber(low_text, low) || !ReadNumber(high_text, high) || !(low < high)) {
+  if (!ReadNumber(low_text, low) || !ReadNumber(high_text, high)) {
     state_.ReportError(kBadScaleError);
     return;
   }
-  // As the worksheet file keeps them: 48-bit reals.
-  style.manual_scale = true;
-  style.y_low = real::Real::FromDouble(low).ToDouble();
-  style.y_high = real::Real::FromDouble(high).ToDouble();
+  low = real::Real::FromDouble(low).ToDouble();
+  high = real::Real::FromDouble(high).ToDouble();
+  if (!(low < high)) {
+    state_.ReportError(kBadScaleError);
+    return;
+  }
+  manual = true;
+  kept_low = low;
+  kept_high = high;
 }
 
 void Commands::CreateName() {
@@ -238,6 +252,20 @@ void Commands::Write() {
   state_.status_note = std::string(kWrittenNote) + file;
 }
 
+void Commands::Print() {
+  GraphPrintHooks print_hooks;
+  if (hooks_.ask_file_name) {
+    print_hooks.ask_file_name = [this](std::string& name) {
+      std::string answer;
+      if (hooks_.ask_file_name(print::kPrintFilePrompt, name, answer)) return true;
+      name = answer;
+      return false;
+    };
+  }
+  print_hooks.before_printer = hooks_.before_printer;
+  if (const int error = PrintGraph(state_, Current(), print_hooks); error != 0) state_.ReportError(error);
+}
+
 void Commands::Run(int item) {
   if (item >= kItemTypeFirst && item < kItemTypeFirst + chart::kGraphTypeCount) {
     Current().type = static_cast<chart::GraphType>(item - kItemTypeFirst);
@@ -248,12 +276,15 @@ void Commands::Run(int item) {
   } else {
     switch (item) {
       case kItemWrite: return Write();
+      case kItemPrint: return Print();
       case kItemRangesReset: Current().defined = {}; return;
       case kItemColours: return Colours();
       case kItemFills: return Fills();
       case kItemFonts: return Fonts();
       case kItemScaleAuto: Current().style.manual_scale = false; return;
-      case kItemScaleManual: return ManualScale();
+      case kItemScaleManual: return ManualScale(Axis::kY);
+      case kItemXScaleAuto: Current().style.manual_x_scale = false; return;
+      case kItemXScaleManual: return ManualScale(Axis::kX);
       case kItemGridLines: return GridLines();
       case kItemNameCreate: return CreateName();
       case kItemNameUse:

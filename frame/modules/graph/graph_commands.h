@@ -35,14 +35,19 @@ struct GraphHooks {
   std::function<bool(std::string_view path)> may_replace;
   // "No" or "Yes": true for "Yes".
   std::function<bool(std::string_view question)> ask_no_yes;
+  // Called before a print opens the printer device.
+  std::function<void()> before_printer;
 };
 
 // The prompts and questions of the commands.
 inline constexpr std::array<std::string_view, 7> kRangePrompts{
     "X range:", "A range:", "B range:", "C range:", "D range:", "E range:", "F range:"};
 inline constexpr std::string_view kLegendPrompt = "Legend of the ";  // + "A range" ...
-inline constexpr std::string_view kLowPrompt = "Lowest value of the Y axis";
-inline constexpr std::string_view kHighPrompt = "Highest value of the Y axis";
+// The ends of a manual scale, by axis: Y, then X.
+inline constexpr std::array<std::string_view, 2> kLowPrompts{"Lowest value of the Y axis",
+                                                             "Lowest value of the X axis"};
+inline constexpr std::array<std::string_view, 2> kHighPrompts{"Highest value of the Y axis",
+                                                              "Highest value of the X axis"};
 inline constexpr std::string_view kNamePrompt = "Graph name";
 inline constexpr std::string_view kUsePrompt = "Graph to use";
 inline constexpr std::string_view kDeletePrompt = "Graph to delete";

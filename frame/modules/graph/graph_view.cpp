@@ -5,11 +5,7 @@
 #include "frame/modules/graph/graph_data.h"
 
 namespace graph {
-namespace {
 
-// In black and white every part is light grey on black (the titles white),
-// and the slices of a pie take the fill patterns in turn so that they stay
-// apart without their colours.
 void MakeMonochrome(chart::GraphStyle& style) {
   style.colours.fill(7);
   style.colours[chart::kTitleColour] = style.colours[chart::kSubtitleColour] = 15;
@@ -18,8 +14,6 @@ void MakeMonochrome(chart::GraphStyle& style) {
     style.fills[chart::kSeriesCount + k] = static_cast<chart::FillPattern>(k % chart::kFillPatternCount);
   }
 }
-
-}  // namespace
 
 int ViewGraph(modules::ProgramState& state, const modules::GraphSettings& settings) {
   platform::ScreenGrid& screen = state.console.Grid();
