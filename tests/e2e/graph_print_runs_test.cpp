@@ -86,7 +86,9 @@ TEST_P(GraphPrintRuns, MatchesItsGoldenFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Graph, GraphPrintRuns, testing::ValuesIn(kRuns),
-                         [](const testing::TestParamInfo<GraphPrintRun>& param_info) { return std::string(param_info.param.name); });
+                         [](const testing::TestParamInfo<GraphPrintRun>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 // The fields of pdfinfo's report, one blank between words.
 std::string PdfInfo(const fs::path& pdf, const fs::path& folder) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "chart/cell_render.h"
 #include "chart/layout.h"
 #include "chart/vector_render.h"
 #include "display/error_box.h"
@@ -132,14 +131,8 @@ int GraphTextPage(modules::ProgramState& state, const modules::GraphSettings& se
   const int columns = layout.LineWidth();
   const int rows = std::clamp(static_cast<int>(columns * kHeightShare / kTextLineAspect), kPrintLinesMin,
                               BodyLinesOf(layout));
-  chart::GraphInput input = CollectGraphInput(state, settings);
-  MakeMonochrome(input.style);
-  chart::Drawing drawing;
-  const chart::GraphError error =
-      chart::LayOutGraph(input, chart::CellCanvas(columns, rows), GraphNumberText(state), drawing);
-  if (error != chart::GraphError::kNone) return GraphErrorNumber(error);
   chart::CellPicture picture;
-  chart::DrawCells(drawing, columns, rows, picture);
+  if (const int error = DrawGraphCells(state, settings, columns, rows, true, picture); error != 0) return error;
   const std::string margin(static_cast<std::size_t>(layout.left_margin), ' ');
   for (int row = 0; row < rows; ++row) {
     std::string line = margin;

@@ -15,18 +15,25 @@ void MakeMonochrome(chart::GraphStyle& style) {
   }
 }
 
-int ViewGraph(modules::ProgramState& state, const modules::GraphSettings& settings) {
-  platform::ScreenGrid& screen = state.console.Grid();
-  const int columns = screen.Columns();
-  const int rows = screen.Lines();
+int DrawGraphCells(modules::ProgramState& state, const modules::GraphSettings& settings, int columns, int rows,
+                   bool monochrome, chart::CellPicture& picture) {
   chart::GraphInput input = CollectGraphInput(state, settings);
-  if (state.monochrome) MakeMonochrome(input.style);
+  if (monochrome) MakeMonochrome(input.style);
   chart::Drawing drawing;
   const chart::GraphError error =
       chart::LayOutGraph(input, chart::CellCanvas(columns, rows), GraphNumberText(state), drawing);
   if (error != chart::GraphError::kNone) return GraphErrorNumber(error);
-  chart::CellPicture picture;
   chart::DrawCells(drawing, columns, rows, picture);
+  return 0;
+}
+
+int ViewGraph(modules::ProgramState& state, const modules::GraphSettings& settings) {
+  platform::ScreenGrid& screen = state.console.Grid();
+  const int columns = screen.Columns();
+  const int rows = screen.Lines();
+  chart::CellPicture picture;
+  if (const int error = DrawGraphCells(state, settings, columns, rows, state.monochrome, picture); error != 0)
+    return error;
 
   const std::vector<platform::Cell> saved = screen.Cells();
   const platform::CursorShape saved_shape = screen.Shape();

@@ -6,6 +6,7 @@
 // what the screen holds).
 #pragma once
 
+#include "chart/cell_render.h"
 #include "frame/modules/graph_settings.h"
 #include "frame/modules/program_state.h"
 
@@ -15,6 +16,12 @@ namespace graph {
 // and the slices of a pie take the fill patterns in turn so that they stay
 // apart without their colours.
 void MakeMonochrome(chart::GraphStyle& style);
+
+// The graph drawn in `columns` by `rows` text cells, in black and white when
+// `monochrome`. Returns 0, or the error number of a graph that cannot be
+// drawn.
+int DrawGraphCells(modules::ProgramState& state, const modules::GraphSettings& settings, int columns, int rows,
+                   bool monochrome, chart::CellPicture& picture);
 
 // Returns 0, or the error number of a graph that cannot be drawn (nothing
 // is shown then; the caller reports it).
