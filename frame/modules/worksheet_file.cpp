@@ -256,9 +256,10 @@ class BodyExtractFile : public formula::ExtractFile {
 };
 
 // The cells section: its tag, then zeros where its length and cell count
-// go, the cells, and last the length and count written over the zeros.
+// go, the cells (the cell store's, or those `walk` gives), and last the
+// length and count written over the zeros.
 bool WriteCells(BodyWriter& body, model::Worksheet& worksheet, const std::optional<model::Block>& block,
-                std::string_view chunk_key) {
+                std::string_view chunk_key, const CellWalk* walk) {
   const std::uint8_t tag = static_cast<std::uint8_t>(WorksheetSection::kCells);
   body.Put(&tag, 1);
   const std::uint64_t length_at = body.Length();
@@ -270,9 +271,8 @@ bool WriteCells(BodyWriter& body, model::Worksheet& worksheet, const std::option
   formula::ExtractWriter writer(file, chunk_key);
   std::array<std::uint8_t, model::kMaxRecordSize> copy{};
   std::uint32_t cells = 0;
-  worksheet.cells.ForEachCell([&](model::CellAddress a, model::RecordHandle h) {
+  const auto put = [&](model::CellAddress a, const std::uint8_t* record) {
     if ((inside && !model::BlockContains(*inside, a)) || !body.Ok()) return;
-    const std::uint8_t* record = worksheet.cells.MapRecord(h);
     if (model::IsFormulaKind(model::RecordKindByte(record))) {
       std::memcpy(copy.data(), record, model::RecordSize(record));
       model::SetNextLink(copy.data(), model::kNoRecord);
@@ -281,7 +281,13 @@ bool WriteCells(BodyWriter& body, model::Worksheet& worksheet, const std::option
     }
     writer.Append(a, record);
     ++cells;
-  });
+  };
+  if (walk != nullptr) {
+    (*walk)(put);
+  } else {
+    worksheet.cells.ForEachCell(
+        [&](model::CellAddress a, model::RecordHandle h) { put(a, worksheet.cells.MapRecord(h)); });
+  }
   writer.Finish();
   const std::uint64_t length = body.Length() - length_at - 4;
   if (!body.Ok() || length > std::numeric_limits<std::uint32_t>::max()) return false;
@@ -510,12 +516,15 @@ bool GivesACellTwice(const std::vector<SavedCell>& cells) {
 // bytes holding whole entries and one closing byte. With a key the entry
 // bytes of each chunk are unscrambled in place first. The records are
 // mended in place (MendRecord); `in_range` turns false for a record field
-// outside its range.
-void ReadCells(ByteReader& r, std::uint8_t* origin, std::vector<SavedCell>& cells, bool& in_range,
+// outside its range. `visit` is told of each cell as it passes (false: the
+// file is damaged); `expect` of the count the section gives, before any.
+template <typename Visit, typename Expect>
+void ReadCells(ByteReader& r, std::uint8_t* origin, Visit&& visit, Expect&& expect, bool& in_range,
                std::string_view chunk_key) {
   std::uint32_t count = r.U32();
   if (r.Left() / (model::kBlankRecordSize + formula::kExtractEntryHeaderSize) < count) r.Fail();
-  if (r.Ok()) cells.reserve(count);
+  if (r.Ok()) expect(count);
+  std::uint32_t seen = 0;
   while (r.Ok() && !r.AtEnd()) {
     if (r.U8() != 0) r.Fail();
     std::uint16_t chunk = r.U16();
@@ -538,13 +547,70 @@ void ReadCells(ByteReader& r, std::uint8_t* origin, std::vector<SavedCell>& cell
       }
       in_range = in_range && RecordFieldsInRange(origin + offset);
       MendRecord(origin + offset);
-      cells.push_back({a, offset});
+      ++seen;
+      if (!visit(a, offset)) entries.Fail();
     }
     if (!entries.Ok()) r.Fail();
     r.Take(chunk);
   }
-  if (cells.size() != count) r.Fail();
-  if (r.Ok() && GivesACellTwice(cells)) r.Fail();  // our files never do: the file is damaged
+  if (seen != count) r.Fail();
+}
+
+// Checks the file and fills `contents` but for its list of cells, which
+// `visit` and `expect` are given (see ReadCells).
+template <typename Visit, typename Expect>
+WorksheetFileError DecodeSections(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents,
+                                  std::string_view chunk_key, Visit&& visit, Expect&& expect) {
+  contents = WorksheetFileContents{};
+  const std::size_t magic_seen = std::min(bytes.size(), kWorksheetMagic.size());
+  if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(magic_seen), kWorksheetMagic.begin()) ||
+      bytes.empty())
+    return WorksheetFileError::kForeign;
+  if (bytes.size() < kWorksheetHeaderSize) return WorksheetFileError::kTruncated;
+  const std::uint16_t version =
+      static_cast<std::uint16_t>(bytes[kHeaderVersionOffset] | (bytes[kHeaderVersionOffset + 1] << 8));
+  if (version == 0) return WorksheetFileError::kDamaged;
+  if (version > kWorksheetVersion) return WorksheetFileError::kNewerVersion;
+  const std::uint32_t body = model::ReadU32(bytes.data() + kHeaderBodyLengthOffset);
+  if (bytes.size() - kWorksheetHeaderSize < body) return WorksheetFileError::kTruncated;
+  if (bytes.size() - kWorksheetHeaderSize > body) return WorksheetFileError::kDamaged;
+  // A version 1 file has every section but the module section.
+  const std::size_t sections = version == 1 ? kWorksheetSectionCount - 1 : kWorksheetSectionCount;
+  if (bytes[kHeaderSectionsOffset] != sections || bytes[kHeaderSectionsOffset + 1] != 0)
+    return WorksheetFileError::kDamaged;
+  if (WorksheetChecksum(std::span(bytes).subspan(kWorksheetHeaderSize)) !=
+      model::ReadU32(bytes.data() + kHeaderChecksumOffset))
+    return WorksheetFileError::kDamaged;
+
+  WorksheetFileContents decoded;
+  bool in_range = true;
+  ByteReader file(bytes.data() + kWorksheetHeaderSize, body);
+  for (const WorksheetSection section : kWorksheetSectionOrder) {
+    if (!file.Ok()) break;
+    if (section == WorksheetSection::kModules && version == 1) continue;
+    if (file.U8() != static_cast<std::uint8_t>(section)) return WorksheetFileError::kDamaged;
+    const std::uint32_t length = file.U32();
+    const std::uint8_t* start = file.Here();
+    if (!file.Take(length)) return WorksheetFileError::kDamaged;
+    ByteReader r(start, length);
+    switch (section) {
+      case WorksheetSection::kSettings: ReadSettings(r, decoded.settings, in_range); break;
+      case WorksheetSection::kRangeNames: ReadNames(r, decoded.names); break;
+      case WorksheetSection::kDescription: decoded.extras.description = r.Text(kDescriptionMax); break;
+      case WorksheetSection::kPrint: ReadPrint(r, decoded.extras.print); break;
+      case WorksheetSection::kSearch: ReadSearch(r, decoded.extras.search); break;
+      case WorksheetSection::kModules: ReadModules(r, decoded.extras.module_data); break;
+      case WorksheetSection::kCells:
+        ReadCells(r, bytes.data(), visit, expect, in_range, chunk_key);
+        break;
+    }
+    if (!r.Ok() || !r.AtEnd()) return WorksheetFileError::kDamaged;
+  }
+  if (!file.Ok() || !file.AtEnd()) return WorksheetFileError::kDamaged;
+  if (!in_range) return WorksheetFileError::kOutOfRange;
+  decoded.bytes = std::move(bytes);
+  contents = std::move(decoded);
+  return WorksheetFileError::kNone;
 }
 
 }  // namespace
@@ -639,7 +705,7 @@ void PutSection(BodyWriter& body, WorksheetSection tag, Fill fill) {
 // pieces, then the header with the body's length and checksum. False when
 // the output failed or the body would pass the 32-bit length of the header.
 bool EncodeTo(FileOutput& out, model::Worksheet& worksheet, const WorksheetExtras& extras,
-              const std::optional<model::Block>& block, std::string_view chunk_key) {
+              const std::optional<model::Block>& block, std::string_view chunk_key, const CellWalk* walk = nullptr) {
   std::array<std::uint8_t, kWorksheetHeaderSize> header{};
   if (!out.Append(header)) return false;
   BodyWriter body(out);
@@ -650,7 +716,7 @@ bool EncodeTo(FileOutput& out, model::Worksheet& worksheet, const WorksheetExtra
   PutSection(body, WorksheetSection::kPrint, [&](ByteWriter& w) { WritePrint(w, extras.print); });
   PutSection(body, WorksheetSection::kSearch, [&](ByteWriter& w) { WriteSearch(w, extras.search); });
   PutSection(body, WorksheetSection::kModules, [&](ByteWriter& w) { WriteModules(w, extras.module_data); });
-  if (!WriteCells(body, worksheet, block, chunk_key) || !body.Flush()) return false;
+  if (!WriteCells(body, worksheet, block, chunk_key, walk) || !body.Flush()) return false;
   if (body.Length() > std::numeric_limits<std::uint32_t>::max()) return false;
 
   std::copy(kWorksheetMagic.begin(), kWorksheetMagic.end(), header.begin());
@@ -678,56 +744,28 @@ bool EncodeWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& ext
 
 WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents,
                                        std::string_view chunk_key) {
-  contents = WorksheetFileContents{};
-  const std::size_t magic_seen = std::min(bytes.size(), kWorksheetMagic.size());
-  if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(magic_seen), kWorksheetMagic.begin()) ||
-      bytes.empty())
-    return WorksheetFileError::kForeign;
-  if (bytes.size() < kWorksheetHeaderSize) return WorksheetFileError::kTruncated;
-  const std::uint16_t version =
-      static_cast<std::uint16_t>(bytes[kHeaderVersionOffset] | (bytes[kHeaderVersionOffset + 1] << 8));
-  if (version == 0) return WorksheetFileError::kDamaged;
-  if (version > kWorksheetVersion) return WorksheetFileError::kNewerVersion;
-  const std::uint32_t body = model::ReadU32(bytes.data() + kHeaderBodyLengthOffset);
-  if (bytes.size() - kWorksheetHeaderSize < body) return WorksheetFileError::kTruncated;
-  if (bytes.size() - kWorksheetHeaderSize > body) return WorksheetFileError::kDamaged;
-  // A version 1 file has every section but the module section.
-  const std::size_t sections = version == 1 ? kWorksheetSectionCount - 1 : kWorksheetSectionCount;
-  if (bytes[kHeaderSectionsOffset] != sections || bytes[kHeaderSectionsOffset + 1] != 0)
+  std::vector<SavedCell> cells;
+  bool twice = false;
+  const WorksheetFileError error = DecodeSections(
+      std::move(bytes), contents, chunk_key,
+      [&cells](model::CellAddress a, std::size_t offset) {
+        cells.push_back({a, offset});
+        return true;
+      },
+      [&cells](std::uint32_t count) { cells.reserve(count); });
+  if (error == WorksheetFileError::kNone || error == WorksheetFileError::kOutOfRange)
+    twice = GivesACellTwice(cells);  // our files never do: the file is damaged
+  if (twice) {
+    contents = WorksheetFileContents{};
     return WorksheetFileError::kDamaged;
-  if (WorksheetChecksum(std::span(bytes).subspan(kWorksheetHeaderSize)) !=
-      model::ReadU32(bytes.data() + kHeaderChecksumOffset))
-    return WorksheetFileError::kDamaged;
-
-  WorksheetFileContents decoded;
-  bool in_range = true;
-  ByteReader file(bytes.data() + kWorksheetHeaderSize, body);
-  for (const WorksheetSection section : kWorksheetSectionOrder) {
-    if (!file.Ok()) break;
-    if (section == WorksheetSection::kModules && version == 1) continue;
-    if (file.U8() != static_cast<std::uint8_t>(section)) return WorksheetFileError::kDamaged;
-    const std::uint32_t length = file.U32();
-    const std::uint8_t* start = file.Here();
-    if (!file.Take(length)) return WorksheetFileError::kDamaged;
-    ByteReader r(start, length);
-    switch (section) {
-      case WorksheetSection::kSettings: ReadSettings(r, decoded.settings, in_range); break;
-      case WorksheetSection::kRangeNames: ReadNames(r, decoded.names); break;
-      case WorksheetSection::kDescription: decoded.extras.description = r.Text(kDescriptionMax); break;
-      case WorksheetSection::kPrint: ReadPrint(r, decoded.extras.print); break;
-      case WorksheetSection::kSearch: ReadSearch(r, decoded.extras.search); break;
-      case WorksheetSection::kModules: ReadModules(r, decoded.extras.module_data); break;
-      case WorksheetSection::kCells:
-        ReadCells(r, bytes.data(), decoded.cells, in_range, chunk_key);
-        break;
-    }
-    if (!r.Ok() || !r.AtEnd()) return WorksheetFileError::kDamaged;
   }
-  if (!file.Ok() || !file.AtEnd()) return WorksheetFileError::kDamaged;
-  if (!in_range) return WorksheetFileError::kOutOfRange;
-  decoded.bytes = std::move(bytes);
-  contents = std::move(decoded);
-  return WorksheetFileError::kNone;
+  if (error == WorksheetFileError::kNone) contents.cells = std::move(cells);
+  return error;
+}
+
+WorksheetFileError ScanWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents,
+                                     const SavedCellVisit& visit) {
+  return DecodeSections(std::move(bytes), contents, {}, visit, [](std::uint32_t) {});
 }
 
 std::string WorksheetFileName(std::string_view name) {
@@ -932,6 +970,22 @@ int EncryptWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& ext
   } catch (const std::bad_alloc&) {
     return display::kErrorNotEnoughMemory;
   }
+}
+
+int WriteWorksheetFileOf(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,
+                         const CellWalk& walk) {
+  platform::ReplacingFile file;
+  if (platform::IoResult io = file.Begin(path); io != platform::kIoOk) return display::ErrorNumberForIoResult(io);
+  DiskOutput disk(file);
+  bool encoded = false;
+  try {
+    encoded = EncodeTo(disk, worksheet, extras, std::nullopt, {}, &walk);
+  } catch (const std::bad_alloc&) {
+    return display::kErrorNotEnoughMemory;
+  }
+  if (disk.Failure() != platform::kIoOk) return display::ErrorNumberForIoResult(disk.Failure());
+  if (!encoded) return display::kErrorNotEnoughMemory;
+  return display::ErrorNumberForIoResult(file.Commit());
 }
 
 int WriteWorksheetFile(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,

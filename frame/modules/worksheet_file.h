@@ -141,6 +141,20 @@ bool EncodeWorksheetFile(model::Worksheet& worksheet, const WorksheetExtras& ext
 WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents,
                                        std::string_view chunk_key = {});
 
+// Told of each cell of a file as it is checked: its address and where its
+// record starts in the file's bytes. False ends the check with the file
+// damaged (a cell given twice).
+using SavedCellVisit = std::function<bool(model::CellAddress address, std::size_t offset)>;
+
+// Checks the file as DecodeWorksheetFile does, records mended alike, but
+// keeps no list of the cells: `contents.cells` stays empty and `visit` is
+// told of each cell instead, in file order, before the check has ended (on
+// an error what it was told must not be used). A cell given twice is for
+// `visit` to refuse. For a reader that finds the records in
+// `contents.bytes` itself.
+WorksheetFileError ScanWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents,
+                                     const SavedCellVisit& visit);
+
 // The name with ".TBS" added when it has no extension.
 std::string WorksheetFileName(std::string_view name);
 
@@ -176,6 +190,13 @@ int ReadWorksheetFile(std::string_view path, WorksheetFileContents& contents, co
 int WriteWorksheetFile(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,
                        const std::optional<model::Block>& block, const PasswordText* password = nullptr,
                        KeyDerivationCost cost = {}, bool owner_only = false);
+// Gives the cells of a worksheet that lie outside its cell store: calls
+// `put` with the address and record of each, no address twice.
+using CellWalk = std::function<void(const std::function<void(model::CellAddress, const std::uint8_t*)>& put)>;
+// As WriteWorksheetFile of the whole worksheet without a password, with the
+// cells `walk` gives, in its order, in place of those of the cell store.
+int WriteWorksheetFileOf(std::string_view path, model::Worksheet& worksheet, const WorksheetExtras& extras,
+                         const CellWalk& walk);
 // Opens a password-protected file read whole: decrypts it and decodes the
 // worksheet file inside. Returns 0 or the error number (a wrong password,
 // a damaged or cut-short file, a key derivation cost beyond `most`, or that
