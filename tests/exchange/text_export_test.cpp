@@ -2,6 +2,7 @@
 // written so that they read back as the same value.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -116,6 +117,40 @@ TEST(NumberText, ReadsBackAsTheSameValue) {
   EXPECT_EQ(NumberText(real::Real::FromDouble(0.1)), "0.1");
   EXPECT_EQ(NumberText(real::Real::FromDouble(1e20)), "1E+20");
   EXPECT_EQ(NumberText(real::Real()), "0");
+}
+
+// A number with a short exact decimal expansion is written as that
+// decimal: its digits, the point, no trailing zeros.
+TEST(NumberText, WritesShortDecimalsAsThemselves) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  for (const Case& c : {Case{0.0625, "0.0625"}, Case{-0.25, "-0.25"}, Case{123.375, "123.375"}, Case{0.0001220703125, "0.0001220703125"},
+                        Case{-1234.5, "-1234.5"}, Case{100000.125, "100000.125"}, Case{-0.5, "-0.5"}}) {
+    EXPECT_EQ(NumberText(real::Real::FromDouble(c.value)), c.text);
+  }
+  // u / 2^m is u x 5^m / 10^m exactly: its digits are those of u x 5^m
+  // with m decimals, the shortest text there is when they are at most the
+  // eleven digits a 48-bit real always keeps.
+  std::mt19937_64 random(29);
+  for (int i = 0; i < 20000; ++i) {
+    const int m = static_cast<int>(random() % 9);
+    const auto u = static_cast<long long>(random() % (1u << 24));
+    long long digits_value = u;
+    for (int k = 0; k < m; ++k) digits_value *= 5;
+    std::string digits = std::to_string(digits_value);
+    if (digits.size() > 11) continue;
+    if (digits.size() <= static_cast<std::size_t>(m)) digits.insert(0, static_cast<std::size_t>(m) + 1 - digits.size(), '0');
+    std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(m));
+    std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(m));
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) text += "." + fraction;
+    const double value = std::ldexp(static_cast<double>(u), -m);
+    if (value < 1e-4) continue;  // written in scientific notation
+    const bool negative = random() % 2 == 0;
+    EXPECT_EQ(NumberText(real::Real::FromDouble(negative ? -value : value)), (negative ? "-" : "") + text);
+  }
 }
 
 }  // namespace

@@ -38,23 +38,20 @@ bool AppendFixed(std::string& out, double d) {
     if (std::fabs(scaled) >= kLargestFixed) return false;
     const double whole = std::nearbyint(scaled);
     if (std::fabs(scaled - whole) > std::fabs(scaled) * kReadsBack) continue;
-    char digits[24];
-    const auto units = static_cast<long long>(std::fabs(whole));
-    char* end = std::to_chars(digits, digits + sizeof digits, units).ptr;
-    std::size_t length = static_cast<std::size_t>(end - digits);
-    if (whole < 0) out.push_back('-');
-    const auto decimals = static_cast<std::size_t>(n);
-    if (length <= decimals) {
-      out.append("0.");
-      out.append(decimals - length, '0');
-      out.append(digits, length);
-    } else {
-      out.append(digits, length - decimals);
-      if (decimals != 0) {
-        out.push_back('.');
-        out.append(digits + length - decimals, decimals);
-      }
-    }
+    // The digits from the last one back, the point after `n` of them and a
+    // zero before it when there are no more, then the sign: one append.
+    char text[48];
+    char* const end = text + sizeof text;
+    char* at = end;
+    auto units = static_cast<unsigned long long>(std::fabs(whole));
+    for (int decimal = 0; decimal < n; ++decimal, units /= 10) *--at = static_cast<char>('0' + units % 10);
+    if (n != 0) *--at = '.';
+    do {
+      *--at = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units != 0);
+    if (whole < 0) *--at = '-';
+    out.append(at, end);
     return true;
   }
   return false;
