@@ -37,6 +37,13 @@ inline constexpr int kReportNotSavedError = 89;      // the report could not be 
 // A reader or writer stopped by Esc: no error box, nothing written.
 inline constexpr int kExchangeCancelled = -1;
 
+// Where a text writer hands its output on in pieces, so that a file of any
+// size needs only a piece of memory: called between fields or rows once the
+// text holds kTextPieceBytes or more, it takes the text and leaves it
+// empty. The rest is the writer's caller's at the end.
+using TextPieces = std::function<void(std::string& text)>;
+inline constexpr std::size_t kTextPieceBytes = std::size_t{1} << 20;
+
 // A cell position relative to the origin, in the axes of the current view.
 struct Position {
   int column = 0;

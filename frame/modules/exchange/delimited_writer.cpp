@@ -46,11 +46,12 @@ void AppendValue(std::string& out, const std::uint8_t* record) {
 
 class DelimitedWriter {
  public:
-  DelimitedWriter(CellSource& source, char separator, std::string& out)
-      : source_(source), separator_(separator), out_(out) {}
+  DelimitedWriter(CellSource& source, char separator, std::string& out, const TextPieces& pieces)
+      : source_(source), separator_(separator), out_(out), pieces_(pieces) {}
 
   int Run() {
     const bool complete = source_.ForEachCell([this](const SourceCell& cell) {
+      if (pieces_ && out_.size() >= kTextPieceBytes) pieces_(out_);
       MoveTo(cell.at);
       Field(cell);
       return true;
@@ -115,6 +116,7 @@ class DelimitedWriter {
   CellSource& source_;
   char separator_;
   std::string& out_;
+  const TextPieces& pieces_;
   int page_ = 0;
   int row_ = 0;
   int last_column_ = -1;  // the column of the line's last field, -1 for none
@@ -124,8 +126,8 @@ class DelimitedWriter {
 
 }  // namespace
 
-int WriteDelimitedText(CellSource& source, char separator, std::string& out) {
-  return DelimitedWriter(source, separator, out).Run();
+int WriteDelimitedText(CellSource& source, char separator, std::string& out, const TextPieces& pieces) {
+  return DelimitedWriter(source, separator, out, pieces).Run();
 }
 
 }  // namespace exchange

@@ -13,7 +13,8 @@
 
 namespace exchange {
 
-// Returns 0 with the file in `out`, or kExchangeCancelled.
-int WriteDelimitedText(CellSource& source, char separator, std::string& out);
+// Returns 0 with the file in `out` (what `pieces` was not given of it), or
+// kExchangeCancelled.
+int WriteDelimitedText(CellSource& source, char separator, std::string& out, const TextPieces& pieces = {});
 
 }  // namespace exchange

@@ -39,6 +39,41 @@ int ExportWorksheet(modules::ProgramState& state, std::string_view path, model::
                                      whole ? std::nullopt : std::optional<model::Block>(model::Normalised(block)));
 }
 
+// The file an export writes, in pieces as they are made: opened at the
+// first piece and put in the old file's place by Commit, which reports the
+// first failure. Until then the old file stays as it was; without Commit
+// nothing of the new one remains.
+class PieceFile {
+ public:
+  PieceFile(std::string path, bool cp437) : path_(std::move(path)), cp437_(cp437) {}
+
+  // Writes the text and empties it.
+  void Put(std::string& text) {
+    if (Open() && !text.empty()) {
+      std::size_t unmapped = 0;
+      if (cp437_) text = Utf8ToCp437(text, unmapped);
+      failure_ = file_.Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+    text.clear();
+  }
+  platform::IoResult Commit() { return Open() ? file_.Commit() : failure_; }
+
+ private:
+  bool Open() {
+    if (!begun_) {
+      begun_ = true;
+      failure_ = file_.Begin(path_);
+    }
+    return failure_ == platform::kIoOk;
+  }
+
+  std::string path_;
+  bool cp437_;
+  platform::ReplacingFile file_;
+  bool begun_ = false;
+  platform::IoResult failure_ = platform::kIoOk;
+};
+
 void ShowReport(modules::ProgramState& state, std::string_view title, const ExchangeReport& report,
                 const std::function<std::string(Position)>& address_text, const AskReportFile& ask_file) {
   if (report.Empty()) return;
@@ -96,7 +131,8 @@ std::string ExportFileName(std::string_view name, int type) {
 }
 
 int ImportFile(modules::ProgramState& state, std::string_view name, int type, model::CellAddress origin,
-               TextEncoding encoding, ExchangeReport& report, const std::function<bool()>& esc_typed) {
+               TextEncoding encoding, ExchangeReport& report, const std::function<bool()>& esc_typed,
+               SinkCells* cells) {
   TextEncoding marked = TextEncoding::kDetect;
   name = SplitEncodingMark(name, marked);
   if (marked != TextEncoding::kDetect) encoding = marked;
@@ -111,7 +147,7 @@ int ImportFile(modules::ProgramState& state, std::string_view name, int type, mo
   if (format == nullptr || format->read == nullptr) return kFormatNotAvailableError;
   std::vector<std::uint8_t> bytes;
   if (const int error = ReadWholeFile(path, bytes); error != 0) return error;
-  WorksheetSink sink(state, origin, report, SinkHooks{esc_typed, [&state] { state.ShowWait(true); }});
+  WorksheetSink sink(state, origin, report, SinkHooks{esc_typed, [&state] { state.ShowWait(true); }}, cells);
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const int error = format->read(text, FormatOptions{path, type, encoding, state.Settings().view}, sink);
   if (state.grid != nullptr) state.grid->ShowPage(state.grid->PageOnScreen());
@@ -120,7 +156,8 @@ int ImportFile(modules::ProgramState& state, std::string_view name, int type, mo
 }
 
 int ExportFile(modules::ProgramState& state, std::string_view name, int type, model::Block block,
-               ExchangeReport& report, const std::function<bool()>& esc_typed, TextEncoding encoding) {
+               ExchangeReport& report, const std::function<bool()>& esc_typed, TextEncoding encoding,
+               SourceCells* cells) {
   if (!IsFileType(type)) return kUnknownFileTypeError;
   TextEncoding marked = TextEncoding::kDetect;
   SplitEncodingMark(name, marked);
@@ -130,20 +167,18 @@ int ExportFile(modules::ProgramState& state, std::string_view name, int type, mo
   const FormatEntry* format = FormatFor(type);
   if (format == nullptr || format->write == nullptr) return kFormatNotAvailableError;
   state.ShowWait(true);
-  WorksheetSource source(state, block, report, esc_typed);
-  std::string out;
-  const FormatOptions options{path, type, TextEncoding::kUtf8, state.Settings().view};
-  if (const int error = format->write(source, options, out); error != 0) {
-    return error;
-  }
+  WorksheetSource source(state, block, report, esc_typed, cells);
   // Text is written as UTF-8; in code page 437 when asked for, the cells'
   // own characters (every character of a cell has its form there).
-  if (type == static_cast<int>(FileType::kText) && encoding == TextEncoding::kCp437) {
-    std::size_t unmapped = 0;
-    out = Utf8ToCp437(out, unmapped);
+  PieceFile file(path, type == static_cast<int>(FileType::kText) && encoding == TextEncoding::kCp437);
+  std::string out;
+  const FormatOptions options{path, type, TextEncoding::kUtf8, state.Settings().view};
+  if (const int error = format->write(source, options, out, [&file](std::string& text) { file.Put(text); });
+      error != 0) {
+    return error;
   }
-  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
-  return display::ErrorNumberForIoResult(platform::WriteFileReplacing(path, bytes));
+  file.Put(out);
+  return display::ErrorNumberForIoResult(file.Commit());
 }
 
 void InstallExchangeEntries(modules::ProgramState& state, ExchangeHooks hooks) {

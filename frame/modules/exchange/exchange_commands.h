@@ -13,6 +13,8 @@
 #include "frame/modules/exchange/cell_exchange.h"
 #include "frame/modules/exchange/report_window.h"
 #include "frame/modules/exchange/text_encoding.h"
+#include "frame/modules/exchange/worksheet_sink.h"
+#include "frame/modules/exchange/worksheet_source.h"
 #include "frame/modules/program_state.h"
 #include "model/cell_types.h"
 
@@ -37,15 +39,19 @@ int ReadWholeFile(std::string_view path, std::vector<std::uint8_t>& bytes);
 // text when it has none that names a format) into the worksheet at
 // `origin`. Returns 0 or an error number (kExchangeCancelled after Esc,
 // the cells read until then kept); `report` receives the notes.
+// The cells go to `cells`, or to the worksheet's cell store without it.
 int ImportFile(modules::ProgramState& state, std::string_view name, int type, model::CellAddress origin,
-               TextEncoding encoding, ExchangeReport& report, const std::function<bool()>& esc_typed);
+               TextEncoding encoding, ExchangeReport& report, const std::function<bool()>& esc_typed,
+               SinkCells* cells = nullptr);
 
 // Writes `block` of the worksheet as the file `name` of `type`; text in
-// `encoding` (UTF-8 unless code page 437 is asked for). Returns 0 or an
-// error number; the old file stays as it was unless 0 is returned.
+// `encoding` (UTF-8 unless code page 437 is asked for), written as it is
+// made. The cells are those of `cells`, or of the worksheet's cell store
+// without it. Returns 0 or an error number; the old file stays as it was
+// unless 0 is returned.
 int ExportFile(modules::ProgramState& state, std::string_view name, int type, model::Block block,
                ExchangeReport& report, const std::function<bool()>& esc_typed,
-               TextEncoding encoding = TextEncoding::kUtf8);
+               TextEncoding encoding = TextEncoding::kUtf8, SourceCells* cells = nullptr);
 
 // The character set a user asks for after the name of a file to import or
 // export: a blank and "437" (code page 437) or "UTF8" / "UTF-8", in any

@@ -39,14 +39,14 @@ int ReadText(std::string_view bytes, const FormatOptions& options, CellSink& sin
   return ReadFixedWidthText(bytes, options.encoding, sink);
 }
 
-int WriteText(CellSource& source, const FormatOptions& options, std::string& out) {
+int WriteText(CellSource& source, const FormatOptions& options, std::string& out, const TextPieces& pieces) {
   switch (TextFlavourOf(options.file_name)) {
     case TextFlavour::kCsv:
-      return WriteDelimitedText(source, ',', out);
+      return WriteDelimitedText(source, ',', out, pieces);
     case TextFlavour::kTab:
-      return WriteDelimitedText(source, '\t', out);
+      return WriteDelimitedText(source, '\t', out, pieces);
     default:
-      return WritePrnText(source, out);
+      return WritePrnText(source, out, pieces);
   }
 }
 
@@ -54,7 +54,7 @@ int ReadLotus(std::string_view bytes, const FormatOptions& options, CellSink& si
   return ReadLotusFile(bytes, LotusReadOptions{options.view == model::View::Front}, sink);
 }
 
-int WriteLotus(CellSource& source, const FormatOptions& options, std::string& out) {
+int WriteLotus(CellSource& source, const FormatOptions& options, std::string& out, const TextPieces&) {
   const LotusFileType type = options.type == 0 ? LotusFileType::kWks : LotusFileType::kWk1;
   return WriteLotusFile(source, LotusWriteOptions{type, options.view}, out);
 }
@@ -63,7 +63,7 @@ int ReadDbf(std::string_view bytes, const FormatOptions& options, CellSink& sink
   return ReadDbfFile(bytes, options.encoding, sink);
 }
 
-int WriteDbf(CellSource& source, const FormatOptions& options, std::string& out) {
+int WriteDbf(CellSource& source, const FormatOptions& options, std::string& out, const TextPieces&) {
   return WriteDbfFile(source, options.type, out);
 }
 
@@ -71,7 +71,9 @@ int ReadDif(std::string_view bytes, const FormatOptions& options, CellSink& sink
   return ReadDifText(bytes, options.encoding, sink);
 }
 
-int WriteDif(CellSource& source, const FormatOptions&, std::string& out) { return WriteDifText(source, out); }
+int WriteDif(CellSource& source, const FormatOptions&, std::string& out, const TextPieces&) {
+  return WriteDifText(source, out);
+}
 
 constexpr std::array<FormatEntry, 6> kFormats{{
     {0, ReadLotus, WriteLotus},  // 1-2-3 WKS

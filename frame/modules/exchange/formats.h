@@ -23,10 +23,12 @@ struct FormatOptions {
 // Reads the whole file into the sink. Returns 0 (the sink has noted what
 // it skipped) or an error number; kExchangeCancelled after Esc.
 using FormatReader = int (*)(std::string_view bytes, const FormatOptions& options, CellSink& sink);
-// Writes the source's block as the whole file into `out`. Returns 0 or an
-// error number (the block holds what the format cannot: nothing is written
-// then); kExchangeCancelled after Esc.
-using FormatWriter = int (*)(CellSource& source, const FormatOptions& options, std::string& out);
+// Writes the source's block as the whole file into `out`, a text format
+// through `pieces` as it goes. Returns 0 or an error number (the block
+// holds what the format cannot: nothing is written then);
+// kExchangeCancelled after Esc.
+using FormatWriter = int (*)(CellSource& source, const FormatOptions& options, std::string& out,
+                             const TextPieces& pieces);
 
 struct FormatEntry {
   int type;

@@ -11,7 +11,7 @@ constexpr int kRowsPerCheck = 64;
 
 }  // namespace
 
-int WritePrnText(CellSource& source, std::string& out) {
+int WritePrnText(CellSource& source, std::string& out, const TextPieces& pieces) {
   const Position extent = source.Extent();
   for (int page = 0; page < extent.page; ++page) {
     if (page != 0) out.append("\f\n");
@@ -24,6 +24,7 @@ int WritePrnText(CellSource& source, std::string& out) {
         out.append(platform::Cp437ToUtf8(line));
       }
       out.push_back('\n');
+      if (pieces && out.size() >= kTextPieceBytes) pieces(out);
     }
   }
   return 0;

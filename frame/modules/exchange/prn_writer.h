@@ -10,7 +10,8 @@
 
 namespace exchange {
 
-// Returns 0 with the file in `out`, or kExchangeCancelled.
-int WritePrnText(CellSource& source, std::string& out);
+// Returns 0 with the file in `out` (what `pieces` was not given of it), or
+// kExchangeCancelled.
+int WritePrnText(CellSource& source, std::string& out, const TextPieces& pieces = {});
 
 }  // namespace exchange

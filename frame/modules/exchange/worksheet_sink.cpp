@@ -28,11 +28,25 @@ std::uint8_t FormatByteWith(std::uint8_t old_format, NumberFormat format) {
   return static_cast<std::uint8_t>((old_format & model::kUnprotectedBit) | (format.code & 0x7F));
 }
 
+class StoreCells : public SinkCells {
+ public:
+  explicit StoreCells(model::CellStore& store) : store_(store) {}
+  const std::uint8_t* Find(model::CellAddress address) override { return store_.FindCell(address); }
+  bool Store(model::CellAddress address, const std::uint8_t* record) override {
+    return store_.StoreCell(address, record);
+  }
+
+ private:
+  model::CellStore& store_;
+};
+
 }  // namespace
 
 WorksheetSink::WorksheetSink(modules::ProgramState& state, model::CellAddress origin, ExchangeReport& report,
-                             SinkHooks hooks)
+                             SinkHooks hooks, SinkCells* cells)
     : state_(state),
+      store_cells_(cells == nullptr ? std::make_unique<StoreCells>(state.worksheet.cells) : nullptr),
+      cells_(cells == nullptr ? store_cells_.get() : cells),
       origin_(origin),
       view_(state.Settings().view),
       report_(report),
@@ -77,7 +91,7 @@ bool WorksheetSink::Prepare(Position at, model::CellAddress& address, std::uint8
     report_.Note(at, "lies outside the worksheet (past column SR, row 512 or page 512): skipped");
     return false;
   }
-  const std::uint8_t* old = state_.worksheet.cells.FindCell(address);
+  const std::uint8_t* old = cells_->Find(address);
   if (state_.Settings().protection && !model::IsUnprotected(model::RecordFormat(old))) {
     ++skipped_;
     report_.Note(at, "the cell is protected: skipped");
@@ -90,7 +104,7 @@ bool WorksheetSink::Prepare(Position at, model::CellAddress& address, std::uint8
 }
 
 bool WorksheetSink::Store(model::CellAddress address, const std::uint8_t* record) {
-  if (!state_.worksheet.cells.StoreCell(address, record)) {
+  if (!cells_->Store(address, record)) {
     // The store has shown why (no memory); nothing further would fit.
     stopped_ = true;
     report_.NoteFile("Import stopped after " + std::to_string(stored_) + " cells: the worksheet is full");

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,23 @@ struct SinkHooks {
   std::function<void()> show_wait;
 };
 
+// Where the sink's records go: the worksheet's cell store, or a list of
+// cells made for a conversion (cell_list.h).
+class SinkCells {
+ public:
+  virtual ~SinkCells() = default;
+  // The record of the cell at `address`; a blank record for an empty cell.
+  virtual const std::uint8_t* Find(model::CellAddress address) = 0;
+  // Stores the record; false when it was not stored (the import stops).
+  virtual bool Store(model::CellAddress address, const std::uint8_t* record) = 0;
+};
+
 class WorksheetSink : public CellSink {
  public:
-  // Cells go to `origin` plus their position in the current view.
-  WorksheetSink(modules::ProgramState& state, model::CellAddress origin, ExchangeReport& report, SinkHooks hooks);
+  // Cells go to `origin` plus their position in the current view, into
+  // `cells`, or into the worksheet's cell store without it.
+  WorksheetSink(modules::ProgramState& state, model::CellAddress origin, ExchangeReport& report, SinkHooks hooks,
+                SinkCells* cells = nullptr);
 
   bool Number(Position at, real::Real value, NumberFormat format = {}) override;
   bool Label(Position at, char prefix, std::string_view text) override;
@@ -67,6 +81,8 @@ class WorksheetSink : public CellSink {
   bool Going();
 
   modules::ProgramState& state_;
+  std::unique_ptr<SinkCells> store_cells_;  // the cell store's, when no other cells were given
+  SinkCells* cells_;
   model::CellAddress origin_;
   model::View view_;
   ExchangeReport& report_;

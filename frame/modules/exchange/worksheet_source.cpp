@@ -24,11 +24,26 @@ constexpr std::size_t kDenseRatio = 8;
 // Esc is looked for once every so many rows.
 constexpr int kRowsPerCheck = 64;
 
+class StoreCells : public SourceCells {
+ public:
+  explicit StoreCells(model::CellStore& store) : store_(store) {}
+  const std::uint8_t* Find(model::CellAddress address) override { return store_.FindCell(address); }
+  std::size_t Count() const override { return store_.NodeCounts().records; }
+  void ForEach(const std::function<void(model::CellAddress)>& visit) const override {
+    store_.ForEachCell([&visit](model::CellAddress address, model::RecordHandle) { visit(address); });
+  }
+
+ private:
+  model::CellStore& store_;
+};
+
 }  // namespace
 
 WorksheetSource::WorksheetSource(modules::ProgramState& state, model::Block block, ExchangeReport& report,
-                                 std::function<bool()> esc_typed)
+                                 std::function<bool()> esc_typed, SourceCells* cells)
     : state_(state),
+      store_cells_(cells == nullptr ? std::make_unique<StoreCells>(state.worksheet.cells) : nullptr),
+      cells_(cells == nullptr ? store_cells_.get() : cells),
       view_(state.Settings().view),
       report_(report),
       esc_typed_(std::move(esc_typed)),
@@ -49,9 +64,7 @@ WorksheetSource::WorksheetSource(modules::ProgramState& state, model::Block bloc
   display_.characters = state.FormatCharacters();
   display_.zero_suppression = state.Settings().zeroSuppression;
   display_.view = view_;
-  display_.find_cell = [this](model::CellAddress address) -> const std::uint8_t* {
-    return state_.worksheet.cells.FindCell(address);
-  };
+  display_.find_cell = [this](model::CellAddress address) -> const std::uint8_t* { return cells_->Find(address); };
   display_.column_width = [this](int column) {
     return column >= 0 && column <= model::kMaxCoordinate ? ColumnWidth(column - first_.column, display_page_)
                                                            : 0;
@@ -81,7 +94,7 @@ bool WorksheetSource::EscTyped() {
 
 bool WorksheetSource::Visit(const std::function<bool(const SourceCell&)>& visit, Position at) {
   const model::CellAddress address = AddressAt(at);
-  const std::uint8_t* record = state_.worksheet.cells.FindCell(address);
+  const std::uint8_t* record = cells_->Find(address);
   if (IsEmptyKind(model::RecordKindByte(record))) return true;
   return visit(SourceCell{at, address, record});
 }
@@ -105,7 +118,7 @@ bool WorksheetSource::WalkStoredCells(const std::function<bool(const SourceCell&
   keys.reserve(std::min<std::size_t>(stored, 1u << 20));
   const model::Block block{AddressAt({}), AddressAt(Position{extent_.column - 1, extent_.row - 1, extent_.page - 1})};
   const model::Block ordered = model::Normalised(block);
-  state_.worksheet.cells.ForEachCell([&](model::CellAddress address, model::RecordHandle) {
+  cells_->ForEach([&](model::CellAddress address) {
     if (!model::BlockContains(ordered, address)) return;
     const auto column = static_cast<std::uint32_t>(model::ColumnOf(address, view_) - first_.column);
     const auto row = static_cast<std::uint32_t>(model::RowOf(address, view_) - first_.row);
@@ -125,7 +138,7 @@ bool WorksheetSource::WalkStoredCells(const std::function<bool(const SourceCell&
 bool WorksheetSource::ForEachCell(const std::function<bool(const SourceCell&)>& visit) {
   const std::size_t positions = static_cast<std::size_t>(extent_.column) * static_cast<std::size_t>(extent_.row) *
                                 static_cast<std::size_t>(extent_.page);
-  const std::size_t stored = state_.worksheet.cells.NodeCounts().records;
+  const std::size_t stored = cells_->Count();
   if (positions <= kDenseRatio * std::max<std::size_t>(stored, 1)) return WalkEveryPosition(visit);
   return WalkStoredCells(visit, stored);
 }
@@ -173,7 +186,7 @@ std::string WorksheetSource::RowText(int row, int page) {
     const int width = ColumnWidth(column, page);
     if (width <= 0) continue;
     const model::CellAddress address = AddressAt(Position{column, row, page});
-    const std::uint8_t* record = state_.worksheet.cells.FindCell(address);
+    const std::uint8_t* record = cells_->Find(address);
     const std::uint8_t kind = model::RecordKindByte(record);
     if (!spill && IsEmptyKind(kind)) {
       text.append(static_cast<std::size_t>(width), ' ');

@@ -16,12 +16,26 @@
 
 namespace exchange {
 
+// The cell records a source reads: those of the worksheet's cell store, or
+// of a worksheet file read for a conversion (saved_cells.h).
+class SourceCells {
+ public:
+  virtual ~SourceCells() = default;
+  // The record of the cell at `address`; a blank record for an empty cell.
+  virtual const std::uint8_t* Find(model::CellAddress address) = 0;
+  // How many records there are, and the address of each (in any order).
+  virtual std::size_t Count() const = 0;
+  virtual void ForEach(const std::function<void(model::CellAddress)>& visit) const = 0;
+};
+
 class WorksheetSource : public CellSource {
  public:
   // `block` in worksheet addresses (any corner order); `esc_typed` is asked
-  // now and then during a walk.
+  // now and then during a walk. The cells are those of `cells`, or of the
+  // worksheet's cell store without it; everything else (widths, formats,
+  // names) is the worksheet's.
   WorksheetSource(modules::ProgramState& state, model::Block block, ExchangeReport& report,
-                  std::function<bool()> esc_typed = {});
+                  std::function<bool()> esc_typed = {}, SourceCells* cells = nullptr);
 
   Position Extent() const override { return extent_; }
   bool ForEachCell(const std::function<bool(const SourceCell&)>& visit) override;
@@ -43,6 +57,8 @@ class WorksheetSource : public CellSource {
   bool WalkStoredCells(const std::function<bool(const SourceCell&)>& visit, std::size_t stored);
 
   modules::ProgramState& state_;
+  std::unique_ptr<SourceCells> store_cells_;  // the cell store's, when no other cells were given
+  SourceCells* cells_;
   model::View view_;
   Position first_;   // the first corner as column, row, page of the view
   Position extent_;
