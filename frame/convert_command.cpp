@@ -11,7 +11,9 @@
 #include "display/error_box.h"
 #include "frame/locate_file.h"
 #include "frame/modules/exchange/exchange_commands.h"
+#include "frame/modules/exchange/cell_list.h"
 #include "frame/modules/exchange/file_types.h"
+#include "frame/modules/exchange/saved_cells.h"
 #include "frame/modules/exchange/worksheet_source.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/graph/graph_commands.h"
@@ -55,6 +57,13 @@ int Fail(std::string_view file, std::string_view message) {
   return 1;
 }
 
+// The block starts at A1 of its first page, as the file did.
+bool StartAtA1(model::Block& block) {
+  block.first.axis1 = 0;
+  block.first.axis2 = 0;
+  return true;
+}
+
 // The block of the stored cells (one page of it when `page` is not 0), in
 // the front view; false when there are none.
 bool UsedBlock(modules::ProgramState& state, int page, model::Block& block) {
@@ -71,11 +80,7 @@ bool UsedBlock(modules::ProgramState& state, int page, model::Block& block) {
       block.last.Set(axis, std::max<int>(block.last.Get(axis), a.Get(axis)));
     }
   });
-  if (!any) return false;
-  // The block starts at A1 of its first page, as the file did.
-  block.first.axis1 = 0;
-  block.first.axis2 = 0;
-  return true;
+  return any && StartAtA1(block);
 }
 
 void ListNotes(std::string_view file, const exchange::ExchangeReport& report,
@@ -83,6 +88,13 @@ void ListNotes(std::string_view file, const exchange::ExchangeReport& report,
   for (const std::string& line : report.Text(address_text)) {
     std::fprintf(stderr, "tblite: %.*s: %s\n", static_cast<int>(file.size()), file.data(), line.c_str());
   }
+}
+
+// The address text of an imported cell's position.
+std::string FrontAddressText(model::CellAddress origin, exchange::Position at) {
+  return model::AddressText(model::CellAddress{static_cast<std::int16_t>(at.column), static_cast<std::int16_t>(at.row),
+                                               static_cast<std::int16_t>(origin.axis3 + at.page)},
+                            model::View::Front);
 }
 
 // The password of a protected input from the descriptor --password-fd
@@ -199,6 +211,11 @@ int RunConvert(const RunOptions& run) {
   // Read.
   exchange::ExchangeReport in_report;
   const model::CellAddress origin{0, 0, static_cast<std::int16_t>(options.page == 0 ? 0 : options.page - 1)};
+  // A worksheet file converted to another format as it is is read from its
+  // own bytes, without the cell store, when its cells fill their block.
+  std::unique_ptr<exchange::SavedCells> saved;
+  modules::WorksheetFileContents contents;  // the bytes the saved cells are read from
+  const bool through_store = options.recalc || graph_out || out_type == static_cast<int>(exchange::FileType::kWorksheet);
   if (in_type == static_cast<int>(exchange::FileType::kWorksheet)) {
     // Read in one piece, not grown piece by piece: a million cells are
     // twenty megabytes.
@@ -206,8 +223,25 @@ int RunConvert(const RunOptions& run) {
     if (const int error = exchange::ReadWholeFile(options.input, bytes); error != 0) {
       return Fail(options.input, ErrorText(state, error));
     }
-    modules::WorksheetFileContents contents;
-    if (modules::StartsEncryptedWorksheet(bytes)) {
+    if (!through_store && !modules::StartsEncryptedWorksheet(bytes)) {
+      saved = std::make_unique<exchange::SavedCells>();
+      const modules::WorksheetFileError error = modules::ScanWorksheetFile(
+          std::move(bytes), contents,
+          [&saved](model::CellAddress address, std::size_t offset) { return saved->Visit(address, offset); });
+      // Anything else (a damaged file, cells spread thin) goes the way of
+      // the cell store, which says what is wrong with a file.
+      if (error != modules::WorksheetFileError::kNone ||
+          saved->Index(contents) != exchange::SavedCells::Indexed::kYes) {
+        saved.reset();
+        contents = {};
+        if (const int again = exchange::ReadWholeFile(options.input, bytes); again != 0) {
+          return Fail(options.input, ErrorText(state, again));
+        }
+      }
+    }
+    if (saved) {
+      // The cells stay in the file's bytes.
+    } else if (modules::StartsEncryptedWorksheet(bytes)) {
       modules::PasswordText password;
       std::string problem;
       if (!ReadPassword(run.password_fd, password, problem)) return Fail(options.input, problem);
@@ -223,16 +257,30 @@ int RunConvert(const RunOptions& run) {
     modules::TakeExtras(state, std::move(extras));
     state.Settings().currentCell = {};
     state.Settings().view = model::View::Front;
+  } else if (in_type == static_cast<int>(exchange::FileType::kText) &&
+             out_type == static_cast<int>(exchange::FileType::kWorksheet) && !options.recalc) {
+    // A table of text goes into the worksheet file as it is read, without
+    // the cell store, unless it holds what needs the worksheet.
+    exchange::CellList list(state.worksheet.settings.defaultSetupIndex);
+    const int error = exchange::ImportFile(state, options.input, in_type, origin, encoding, in_report, {}, &list);
+    if (!list.Refused()) {
+      if (error != 0) return Fail(options.input, ErrorText(state, error));
+      ListNotes(options.input, in_report, [&](exchange::Position at) { return FrontAddressText(origin, at); });
+      const int written = modules::WriteWorksheetFileOf(
+          exchange::ExportFileName(options.output, out_type), state.worksheet, modules::ExtrasOf(state),
+          [&list](const auto& put) { list.ForEach(put); });
+      return written == 0 ? 0 : Fail(options.output, ErrorText(state, written));
+    }
+    state.entries.new_worksheet(modules::kNewWorksheetAtStart);
+    in_report = {};
+    if (const int again = exchange::ImportFile(state, options.input, in_type, origin, encoding, in_report, {});
+        again != 0)
+      return Fail(options.input, ErrorText(state, again));
   } else {
     const int error = exchange::ImportFile(state, options.input, in_type, origin, encoding, in_report, {});
     if (error != 0) return Fail(options.input, ErrorText(state, error));
   }
-  ListNotes(options.input, in_report, [&](exchange::Position at) {
-    return model::AddressText(model::CellAddress{static_cast<std::int16_t>(at.column),
-                                                 static_cast<std::int16_t>(at.row),
-                                                 static_cast<std::int16_t>(origin.axis3 + at.page)},
-                              model::View::Front);
-  });
+  ListNotes(options.input, in_report, [&](exchange::Position at) { return FrontAddressText(origin, at); });
   if (options.recalc) state.recalc.RecalculateByKey();
   if (graph_out) return WriteGraph(state, run.graph, options.output);
 
@@ -241,13 +289,14 @@ int RunConvert(const RunOptions& run) {
   const bool whole_worksheet = out_type == static_cast<int>(exchange::FileType::kWorksheet) && options.page == 0;
   if (whole_worksheet) {
     block = formula::kWholeWorksheet;
-  } else if (!UsedBlock(state, options.page, block)) {
+  } else if (!(saved ? saved->Bounds(options.page - 1, block) && StartAtA1(block) : UsedBlock(state, options.page, block))) {
     block = model::Block{origin, origin};
   }
   exchange::ExchangeReport out_report;
   const int error = exchange::ExportFile(state, options.output, out_type, block, out_report, {},
                                          encoding == exchange::TextEncoding::kCp437 ? encoding
-                                                                                    : exchange::TextEncoding::kUtf8);
+                                                                                    : exchange::TextEncoding::kUtf8,
+                                         saved.get());
   if (error != 0) return Fail(options.output, ErrorText(state, error));
   if (!out_report.Empty()) {
     exchange::WorksheetSource addresses(state, block, out_report);
