@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "display/error_box.h"
 #include "display/grid_geometry.h"
@@ -193,6 +195,7 @@ class DiskOutput : public FileOutput {
 
 std::uint32_t UpdateChecksum(std::uint32_t crc, std::span<const std::uint8_t> bytes);
 std::uint32_t ChecksumOfChange(std::span<const std::uint8_t> change, std::uint64_t bytes_after);
+std::uint32_t ChecksumInParts(std::span<const std::uint8_t> bytes);
 
 // The body of the file gathered into pieces of a fixed size, each passed to
 // the output when full; the checksum and the length follow the bytes as
@@ -557,10 +560,11 @@ void ReadCells(ByteReader& r, std::uint8_t* origin, Visit&& visit, Expect&& expe
 }
 
 // Checks the file and fills `contents` but for its list of cells, which
-// `visit` and `expect` are given (see ReadCells).
+// `visit` and `expect` are given (see ReadCells). `in_parts`: the checksum
+// taken in parts at once (ChecksumInParts).
 template <typename Visit, typename Expect>
 WorksheetFileError DecodeSections(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents,
-                                  std::string_view chunk_key, Visit&& visit, Expect&& expect) {
+                                  std::string_view chunk_key, Visit&& visit, Expect&& expect, bool in_parts = false) {
   contents = WorksheetFileContents{};
   const std::size_t magic_seen = std::min(bytes.size(), kWorksheetMagic.size());
   if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(magic_seen), kWorksheetMagic.begin()) ||
@@ -578,7 +582,8 @@ WorksheetFileError DecodeSections(std::vector<std::uint8_t> bytes, WorksheetFile
   const std::size_t sections = version == 1 ? kWorksheetSectionCount - 1 : kWorksheetSectionCount;
   if (bytes[kHeaderSectionsOffset] != sections || bytes[kHeaderSectionsOffset + 1] != 0)
     return WorksheetFileError::kDamaged;
-  if (WorksheetChecksum(std::span(bytes).subspan(kWorksheetHeaderSize)) !=
+  const std::span<const std::uint8_t> body_bytes = std::span(bytes).subspan(kWorksheetHeaderSize);
+  if ((in_parts ? ChecksumInParts(body_bytes) : WorksheetChecksum(body_bytes)) !=
       model::ReadU32(bytes.data() + kHeaderChecksumOffset))
     return WorksheetFileError::kDamaged;
 
@@ -690,6 +695,37 @@ std::uint32_t ChecksumOfChange(std::span<const std::uint8_t> change, std::uint64
   return MultiplyModulo(UpdateChecksum(0, change), ZeroBytesFactor(bytes_after));
 }
 
+// The checksum of a large body in parts, each taken by a thread of its
+// own at the same time: the checksum is affine, so the part after the
+// first joins it as its own checksum from a zero start added to the first
+// part's shifted over the part's length in zero bytes. Where no thread can
+// be started the parts are taken one after the other.
+std::uint32_t ChecksumInParts(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kLeastPart = std::size_t{4} << 20;
+  constexpr std::size_t kMostParts = 4;
+  const std::size_t parts = std::min(kMostParts, bytes.size() / kLeastPart);
+  if (parts < 2) return WorksheetChecksum(bytes);
+  const std::size_t part = bytes.size() / parts;
+  std::array<std::uint32_t, kMostParts> sums{};
+  std::array<std::thread, kMostParts> threads;
+  const auto piece = [&](std::size_t i) {
+    return bytes.subspan(i * part, i + 1 == parts ? bytes.size() - i * part : part);
+  };
+  for (std::size_t i = 1; i < parts; ++i) {
+    try {
+      threads[i] = std::thread([&sums, &piece, i] { sums[i] = UpdateChecksum(0, piece(i)); });
+    } catch (const std::system_error&) {
+      sums[i] = UpdateChecksum(0, piece(i));
+    }
+  }
+  std::uint32_t crc = UpdateChecksum(0xFFFFFFFFu, piece(0));
+  for (std::size_t i = 1; i < parts; ++i) {
+    if (threads[i].joinable()) threads[i].join();
+    crc = MultiplyModulo(crc, ZeroBytesFactor(piece(i).size())) ^ sums[i];
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
 // A small section (all but the cells) built whole, then put in the body.
 template <typename Fill>
 void PutSection(BodyWriter& body, WorksheetSection tag, Fill fill) {
@@ -765,7 +801,7 @@ WorksheetFileError DecodeWorksheetFile(std::vector<std::uint8_t> bytes, Workshee
 
 WorksheetFileError ScanWorksheetFile(std::vector<std::uint8_t> bytes, WorksheetFileContents& contents,
                                      const SavedCellVisit& visit) {
-  return DecodeSections(std::move(bytes), contents, {}, visit, [](std::uint32_t) {});
+  return DecodeSections(std::move(bytes), contents, {}, visit, [](std::uint32_t) {}, true);
 }
 
 std::string WorksheetFileName(std::string_view name) {
