@@ -17,10 +17,12 @@ namespace {
 TEST(PlainNumber, ReadsAsReadRealDoes) {
   std::mt19937_64 random(7);
   int taken = 0;
-  for (int i = 0; i < 200000; ++i) {
-    // Up to 15 digits with the separator anywhere, sometimes a sign.
-    const int length = 1 + static_cast<int>(random() % 15);
+  for (int i = 0; i < 1000000; ++i) {
+    // Up to 15 digits with the separator anywhere, sometimes a sign, now
+    // and then zeros in front or more digits than are taken.
+    const int length = 1 + static_cast<int>(random() % (i % 8 == 0 ? 18 : 15));
     std::string text = (random() % 3 == 0) ? "-" : "";
+    if (random() % 8 == 0) text += std::string(random() % 4, '0');
     const int point = static_cast<int>(random() % static_cast<unsigned>(length + 2)) - 1;
     for (int d = 0; d < length; ++d) {
       if (d == point) text += '.';
@@ -36,7 +38,7 @@ TEST(PlainNumber, ReadsAsReadRealDoes) {
         << text;
     ASSERT_EQ(quick.Bits48(), exact.Bits48()) << text;
   }
-  EXPECT_GT(taken, 190000);
+  EXPECT_GT(taken, 900000);
 }
 
 TEST(PlainNumber, TakesOnlyPlainDecimals) {

@@ -92,28 +92,32 @@ void AppendNumberText(std::string& out, real::Real value) {
 }
 
 bool ReadPlainNumber(std::string_view text, char decimal, real::Real& value) {
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
+  // The digits before and after the separator as one whole number; it may
+  // wrap when there are too many, which the count of digits then refuses.
   std::uint64_t mantissa = 0;
-  int digits = 0;       // significant digits taken
-  int fraction = 0;     // digits after the separator
-  bool any = false;
-  bool separator = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == decimal && !separator) {
-      separator = true;
-      continue;
-    }
-    if (c < '0' || c > '9') return false;
-    any = true;
-    if (separator) ++fraction;
-    if (mantissa == 0 && c == '0') continue;
-    if (++digits > 15) return false;
-    mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+  const char* const whole_start = p;
+  for (; p != end && digit(*p); ++p) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+  std::size_t digits = static_cast<std::size_t>(p - whole_start);
+  int fraction = 0;  // digits after the separator
+  if (p != end && *p == decimal) {
+    const char* const fraction_start = ++p;
+    for (; p != end && digit(*p); ++p) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    fraction = static_cast<int>(p - fraction_start);
+    digits += static_cast<std::size_t>(fraction);
   }
-  if (!any || fraction > kMostFixedDecimals) return false;
+  if (p != end || digits == 0 || fraction > kMostFixedDecimals) return false;
+  if (digits > 15) {
+    // At most 15 significant digits: the zeros before the first other
+    // digit do not count.
+    std::size_t zeros = 0;
+    for (const char* c = whole_start; c != end && (*c == '0' || *c == decimal); ++c) zeros += *c == '0' ? 1 : 0;
+    if (digits - zeros > 15) return false;
+  }
   if (mantissa == 0) {
     if (negative) return false;
     value = real::Real();
