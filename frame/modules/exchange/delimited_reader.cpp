@@ -21,6 +21,7 @@ class DelimitedReader {
 
  private:
   bool AtLineEnd() const { return pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r'; }
+  bool IsFieldEnd(char c) const { return c == separator_ || c == '\n' || c == '\r'; }
   void PassLineEnd() {
     if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
     if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
@@ -42,15 +43,18 @@ class DelimitedReader {
   bool Record() {
     at_.column = 0;
     for (;;) {
-      field_.clear();
+      std::string_view field;
       if (pos_ < text_.size() && text_[pos_] == '"') {
+        field_.clear();
         QuotedField();
+        field = field_;
       } else {
+        // An unquoted field is read where it lies.
         const std::size_t start = pos_;
-        while (!AtLineEnd() && text_[pos_] != separator_) ++pos_;
-        field_.assign(text_.substr(start, pos_ - start));
+        while (pos_ < text_.size() && !IsFieldEnd(text_[pos_])) ++pos_;
+        field = text_.substr(start, pos_ - start);
       }
-      if (!EnterTextField(sink_, at_, field_, encoding_)) return false;
+      if (!EnterTextField(sink_, at_, field, encoding_)) return false;
       if (pos_ < text_.size() && text_[pos_] == separator_) {
         ++pos_;
         ++at_.column;

@@ -1,5 +1,8 @@
 #include "frame/modules/exchange/text_encoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/cp437.h"
 
 namespace exchange {
@@ -8,6 +11,15 @@ TextEncoding DetectEncoding(std::string_view bytes) {
   if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) return TextEncoding::kUtf8;
   std::size_t position = 0;
   while (position < bytes.size()) {
+    // Eight bytes of ASCII at a time: a file of numbers is all ASCII.
+    std::uint64_t eight = 0;
+    if (bytes.size() - position >= sizeof eight) {
+      std::memcpy(&eight, bytes.data() + position, sizeof eight);
+      if ((eight & 0x8080808080808080u) == 0) {
+        position += sizeof eight;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(bytes[position]) < 0x80) {
       ++position;
       continue;
