@@ -151,10 +151,23 @@ struct SourceName {
   Position last;
 };
 
+// The rows of a block read on several threads at once.
+class RowReader {
+ public:
+  virtual ~RowReader() = default;
+  // Appends the non-empty cells of a row of the block to `cells`, column by
+  // column. Safe to call from several threads at once.
+  virtual void CellsOfRow(int row, int page, std::vector<SourceCell>& cells) const = 0;
+};
+
 // What an exporter reads.
 class CellSource {
  public:
   virtual ~CellSource() = default;
+
+  // The rows for a writer that reads them on several threads at once; null
+  // when they can only be read in one walk (ForEachCell).
+  virtual const RowReader* Rows() const { return nullptr; }
 
   // Columns, rows and pages of the block.
   virtual Position Extent() const = 0;

@@ -74,6 +74,23 @@ const std::uint8_t* SavedCells::Find(model::CellAddress a) {
   return offset == 0 ? empty_.data() : bytes_ + offset;
 }
 
+void SavedCells::FindLine(model::CellAddress first, int axis, int count, const std::uint8_t** records) {
+  // Along axis 1 the table holds the line in order; the records are asked
+  // of memory at once, in the order they will be read.
+  const bool inside = table_ && axis == 0 && first.axis2 >= low_.axis2 && first.axis2 <= high_.axis2 &&
+                      first.axis3 >= low_.axis3 && first.axis3 <= high_.axis3;
+  if (!inside) return SourceCells::FindLine(first, axis, count, records);
+  for (int i = 0; i < count; ++i) {
+    const int axis1 = first.axis1 + i;
+    const std::uint32_t offset =
+        axis1 < low_.axis1 || axis1 > high_.axis1
+            ? 0
+            : table_.get()[Slot(model::CellAddress{static_cast<std::int16_t>(axis1), first.axis2, first.axis3})];
+    if (offset != 0) __builtin_prefetch(bytes_ + offset);
+    records[i] = offset == 0 ? empty_.data() : bytes_ + offset;
+  }
+}
+
 void SavedCells::ForEach(const std::function<void(model::CellAddress)>& visit) const {
   std::size_t slot = 0;
   for (int axis3 = low_.axis3; axis3 <= high_.axis3 && table_; ++axis3)

@@ -41,6 +41,8 @@ class SavedCells : public SourceCells {
   bool Bounds(int page, model::Block& block) const;
 
   const std::uint8_t* Find(model::CellAddress address) override;
+  void FindLine(model::CellAddress first, int axis, int count, const std::uint8_t** records) override;
+  bool ReadTogether() const override { return true; }
   std::size_t Count() const override { return count_; }
   void ForEach(const std::function<void(model::CellAddress)>& visit) const override;
 

@@ -101,15 +101,42 @@ bool WorksheetSource::Visit(const std::function<bool(const SourceCell&)>& visit,
 
 bool WorksheetSource::WalkEveryPosition(const std::function<bool(const SourceCell&)>& visit) {
   int rows = 0;
+  // A record of the cell store may be mapped into a frame that the next
+  // one replaces: each is visited as soon as it is found. Records that stay
+  // where they are are found a row at a time.
+  const bool by_rows = cells_->ReadTogether();
+  std::vector<SourceCell> cells;
   for (int page = 0; page < extent_.page; ++page) {
     for (int row = 0; row < extent_.row; ++row) {
       if (++rows % kRowsPerCheck == 0 && EscTyped()) return false;
-      for (int column = 0; column < extent_.column; ++column) {
-        if (!Visit(visit, Position{column, row, page})) return false;
+      if (!by_rows) {
+        for (int column = 0; column < extent_.column; ++column) {
+          if (!Visit(visit, Position{column, row, page})) return false;
+        }
+        continue;
+      }
+      cells.clear();
+      CellsOfRow(row, page, cells);
+      for (const SourceCell& cell : cells) {
+        if (!visit(cell)) return false;
       }
     }
   }
   return true;
+}
+
+// The row's records at once, then each cell that holds something.
+void WorksheetSource::CellsOfRow(int row, int page, std::vector<SourceCell>& cells) const {
+  const int column_axis = model::AxesOf(view_).column;
+  std::vector<const std::uint8_t*> line(static_cast<std::size_t>(extent_.column));
+  model::CellAddress address = AddressAt(Position{0, row, page});
+  cells_->FindLine(address, column_axis, extent_.column, line.data());
+  for (int column = 0; column < extent_.column; ++column) {
+    const std::uint8_t* record = line[static_cast<std::size_t>(column)];
+    if (IsEmptyKind(model::RecordKindByte(record))) continue;
+    address.Set(column_axis, first_.column + column);
+    cells.push_back(SourceCell{Position{column, row, page}, address, record});
+  }
 }
 
 bool WorksheetSource::WalkStoredCells(const std::function<bool(const SourceCell&)>& visit, std::size_t stored) {

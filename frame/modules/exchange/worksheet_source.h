@@ -23,12 +23,22 @@ class SourceCells {
   virtual ~SourceCells() = default;
   // The record of the cell at `address`; a blank record for an empty cell.
   virtual const std::uint8_t* Find(model::CellAddress address) = 0;
+  // True when the records Find gives stay valid together (the cell store
+  // may map each into a frame that the next one replaces) and Find and
+  // FindLine may be called from several threads at once.
+  virtual bool ReadTogether() const { return false; }
+  // The records of `count` cells from `first` on along the axis `axis`
+  // (0, 1, 2 for axis 1, 2, 3), as Find gives them; for cells read
+  // together.
+  virtual void FindLine(model::CellAddress first, int axis, int count, const std::uint8_t** records) {
+    for (int i = 0; i < count; ++i, first.Set(axis, first.Get(axis) + 1)) records[i] = Find(first);
+  }
   // How many records there are, and the address of each (in any order).
   virtual std::size_t Count() const = 0;
   virtual void ForEach(const std::function<void(model::CellAddress)>& visit) const = 0;
 };
 
-class WorksheetSource : public CellSource {
+class WorksheetSource : public CellSource, private RowReader {
  public:
   // `block` in worksheet addresses (any corner order); `esc_typed` is asked
   // now and then during a walk. The cells are those of `cells`, or of the
@@ -38,6 +48,9 @@ class WorksheetSource : public CellSource {
                   std::function<bool()> esc_typed = {}, SourceCells* cells = nullptr);
 
   Position Extent() const override { return extent_; }
+  // The rows, when the cells are read together and no Esc is listened
+  // for.
+  const RowReader* Rows() const override { return cells_->ReadTogether() && !esc_typed_ ? this : nullptr; }
   bool ForEachCell(const std::function<bool(const SourceCell&)>& visit) override;
   int ColumnWidth(int column, int page) const override;
   std::vector<SourceName> Names() const override;
@@ -53,6 +66,7 @@ class WorksheetSource : public CellSource {
 
  private:
   bool Visit(const std::function<bool(const SourceCell&)>& visit, Position at);
+  void CellsOfRow(int row, int page, std::vector<SourceCell>& cells) const override;
   bool WalkEveryPosition(const std::function<bool(const SourceCell&)>& visit);
   bool WalkStoredCells(const std::function<bool(const SourceCell&)>& visit, std::size_t stored);
 
