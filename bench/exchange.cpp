@@ -1,11 +1,13 @@
 // Speed and memory of batch conversion: the real program run as
 // `tblite --convert` on 1,000,000 cells (500 rows x 500 columns x 4 pages of
-// numbers), TBS to CSV, CSV to TBS and TBS to PRN. Each iteration is one
-// whole process, start-up included; the counters give the time per cell and
-// the peak memory per cell above that of converting a one-cell file. When
-// Gnumeric's ssconvert is installed it converts the same single-page CSV
-// (250,000 cells) beside ours, for a figure side by side.
+// numbers), TBS to CSV, CSV to TBS, TBS to PRN and TBS to WK1. Each
+// iteration is one whole process, start-up included; the counters give the
+// time per cell and the peak memory per cell above that of converting a
+// one-cell file. When Gnumeric's ssconvert is installed it converts the
+// same single-page CSV (250,000 cells) beside ours, for a figure side by
+// side.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +58,8 @@ ProcessRun Run(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // What a conversion lists (cells left out of a 1-2-3 page) is not shown.
+    if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 2);
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
@@ -126,6 +130,10 @@ void Convert(benchmark::State& state, const std::string& in, const std::string& 
 void BM_ConvertTbsToCsv(benchmark::State& state) { Convert(state, "cells.tbs", "csv"); }
 void BM_ConvertCsvToTbs(benchmark::State& state) { Convert(state, "cells.csv", "tbs"); }
 void BM_ConvertTbsToPrn(benchmark::State& state) { Convert(state, "cells.tbs", "prn"); }
+// A 1-2-3 file holds one page of at most 256 columns: the 1,000,000 cells
+// are read and checked, the first page's first 256 columns (128,000 cells)
+// written and the rest counted as left out.
+void BM_ConvertTbsToWk1(benchmark::State& state) { Convert(state, "cells.tbs", "wk1"); }
 
 // The same page of 250,000 cells converted CSV to CSV by tblite and, when
 // it is installed, by ssconvert.
@@ -157,6 +165,7 @@ void BM_PageCsvToCsvSsconvert(benchmark::State& state) { SideBySide(state, true)
 BENCHMARK(BM_ConvertTbsToCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ConvertCsvToTbs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ConvertTbsToPrn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ConvertTbsToWk1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageCsvToCsvTblite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PageCsvToCsvSsconvert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

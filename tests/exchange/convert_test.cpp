@@ -23,6 +23,12 @@ using e2e::ReadFile;
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+std::string Repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 // Runs tblite with `arguments` in `folder`; `err` receives standard error.
 int RunIn(const fs::path& folder, std::vector<std::string> arguments, std::string& err) {
   const fs::path err_path = folder / "stderr.txt";
@@ -98,6 +104,35 @@ TEST_F(Convert, SkippedCellsAreListedOnStandardError) {
   WriteText(File("in.csv"), std::string(512, '\n') + "lost\n");
   ASSERT_EQ(Run({"--convert", "in.csv", "out.tbs"}), 0) << err;
   EXPECT_NE(err.find("in.csv: cell A513;1: lies outside the worksheet"), std::string::npos) << err;
+}
+
+// A worksheet file goes to text from its own bytes when its cells fill
+// their block, and a table of text into a worksheet file straight from the
+// reader unless it holds formulas; the other files go through the cell
+// store. Each way gives the same file.
+TEST_F(Convert, EveryKindOfTableGoesThroughTheWorksheetFileAndBack) {
+  struct Case {
+    const char* name;
+    std::string csv;
+    std::string back;  // empty: the CSV itself
+  };
+  const Case cases[] = {
+      {"Plain", "Item,Qty,\"a, b\"\r\n2024-01-15,-3.25,caf\xC3\xA9\r\n\f\r\n7\r\n", ""},
+      {"Formula", "2,=A1*3\r\n", "2,6\r\n"},
+      // Two cells 400 rows and 300 columns apart.
+      {"Sparse", "1\r\n" + std::string(400, '\n') + std::string(300, ',') + "2\r\n",
+       "1\r\n" + Repeated("\r\n", 400) + std::string(300, ',') + "2\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(File("in.csv"), c.csv);
+    ASSERT_EQ(Run({"--convert", "in.csv", "mid.tbs"}), 0) << err;
+    ASSERT_EQ(Run({"--convert", "mid.tbs", "out.csv"}), 0) << err;
+    EXPECT_EQ(ReadFile(File("out.csv")), c.back.empty() ? c.csv : c.back);
+    ASSERT_EQ(Run({"--convert", "mid.tbs", "mid2.tbs"}), 0) << err;
+    ASSERT_EQ(Run({"--convert", "mid2.tbs", "out2.csv"}), 0) << err;
+    EXPECT_EQ(ReadFile(File("out2.csv")), ReadFile(File("out.csv")));
+  }
 }
 
 struct Failure {
