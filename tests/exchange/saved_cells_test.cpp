@@ -6,9 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,18 +16,12 @@
 #include "frame/modules/exchange/worksheet_sink.h"
 #include "frame/modules/worksheet_file.h"
 #include "model/column_widths.h"
+#include "tests/e2e/golden_run.h"
 #include "tests/exchange/exchange_fixture.h"
 #include "tests/setup/temp_folder.h"
 
 namespace exchange {
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Cells of every kind over a block of up to 14 columns, 24 rows and 3 pages.
 class RandomWorksheet : public ExchangeTest {
@@ -123,7 +115,7 @@ Exported Export(const std::string& file, bool from_bytes, const std::string& nam
   modules::ProgramState state{console};
   modules::InstallFileCommands(state);
   state.entries.new_worksheet(modules::kNewWorksheetAtStart);
-  const std::string text = FileText(file);
+  const std::string text = e2e::ReadFile(file);
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   modules::WorksheetFileContents contents;
   SavedCells saved;
@@ -145,7 +137,7 @@ Exported Export(const std::string& file, bool from_bytes, const std::string& nam
   out.error = ExportFile(state, name, type, block, report, {}, TextEncoding::kUtf8, from_bytes ? &saved : nullptr);
   WorksheetSource addresses(state, block, report);
   out.report = report.Text([&addresses](Position at) { return addresses.AddressText(at); });
-  out.bytes = FileText(name);
+  out.bytes = e2e::ReadFile(name);
   std::remove(name.c_str());
   return out;
 }
