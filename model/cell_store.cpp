@@ -379,10 +379,10 @@ bool CellStore::MoveCell(CellAddress from, CellAddress to) {
   }
   modified_ = true;
   if (from == to) return true;
-  if (observer_ != nullptr) {
-    observer_->BeforeCellChange(from, nullptr);
-    observer_->BeforeCellChange(to, nullptr);
-  }
+  // Each is told on its own: an observer may stop observing on the first
+  // (the undo history outgrowing its budget).
+  NoteInPlaceChange(from);
+  NoteInPlaceChange(to);
   DetachSlot(source);
 
   Path target;

@@ -22,6 +22,7 @@
 #include "model/address_text.h"
 #include "model/cell_record.h"
 #include "platform/virtual_console.h"
+#include "real/real.h"
 #include "setup/config_record.h"
 #include "tests/setup/temp_folder.h"
 
@@ -424,5 +425,71 @@ TEST_F(UndoTest, ACommandTooLargeForTheBudgetRunsWholeAndClearsTheHistory) {
   EXPECT_EQ(model::RecordKindByte(program.Worksheet().cells.FindCell(At("C510"))), 0) << "the erase ran whole";
   EXPECT_FALSE(program.state.undo.CanUndo());
 }
+
+// ---- commands too large for the history that name no block first ----
+
+// A worksheet of 1,500 numbers (A1..C500) under a history of 4 KB: each
+// command below changes more than that without a block prompt to measure
+// first. It runs whole (the worksheet as the same keys leave it with the
+// history off) and the history is cleared.
+struct LargeCase {
+  const char* name;
+  const char* keys;
+  const char* note;  // the status line afterwards
+};
+
+constexpr const char* kClearedAfter = "Too large to undo: it cannot be undone, the history is cleared";
+
+const LargeCase kLargeCases[] = {
+    {"delete_rows_of_the_full_page", "<Home>/tdr<Enter>", kClearedAfter},
+    {"insert_rows_above_the_full_page", "<Home>/tir<Enter>", kClearedAfter},
+    {"erase_page", "/tep", kClearedAfter},
+    // The sort's block is measured when the dialog takes it.
+    {"sort", "/dsbA1..C500<Enter>1A1<Enter>dns", "Too large to undo: it runs, and the undo history is cleared"},
+    {"import", "<F5>E1<Enter>/fiabig.csv<Enter>", kClearedAfter},
+    // A new worksheet starts a fresh history by itself.
+    {"erase_worksheet", "/tety<Right><Enter>", ""},
+};
+
+class UndoLargeCommand : public UndoTest, public testing::WithParamInterface<LargeCase> {
+ protected:
+  void FillAndRun(bool history) {
+    modules::NewWorksheet(program.state, modules::kNewWorksheetAtStart);
+    program.state.undo.SetEnabled(history);
+    program.state.undo.SetBudget(model::UndoBudget{4096, 100});
+    model::CellStore& cells = program.Worksheet().cells;
+    model::CellRecord number;
+    model::SetRecordKind(number.data(), model::CellKind::Number);
+    for (std::int16_t row = 0; row < 500; ++row) {
+      for (std::int16_t column = 0; column < 3; ++column) {
+        real::Real::FromInt(500 - row + column).ToBytes(number.data() + model::kValueOffset);
+        ASSERT_TRUE(cells.StoreCell({column, row, 0}, number.data()));
+      }
+    }
+    Type("<F5>H1<Enter>5<Enter>");
+    ASSERT_EQ(program.state.undo.CanUndo(), history);
+    Type(GetParam().keys);
+  }
+};
+
+TEST_P(UndoLargeCommand, RunsWholeAndClearsTheHistory) {
+  std::string csv;
+  for (int line = 1; line <= 400; ++line) csv += std::to_string(line) + ",x,=1+" + std::to_string(line) + "\n";
+  folder_.Write("big.csv", Bytes(csv.begin(), csv.end()));
+  FillAndRun(false);
+  const Bytes whole = Snapshot();
+  FillAndRun(true);
+  EXPECT_TRUE(Same(Snapshot(), whole));
+  EXPECT_EQ(Note(), GetParam().note);
+  EXPECT_FALSE(program.state.undo.CanUndo());
+  EXPECT_FALSE(program.state.undo.CanRedo());
+  ExpectChainWhole();
+  // The history goes on with the next change.
+  Type("<F5>H2<Enter>6<Enter>");
+  EXPECT_TRUE(program.state.undo.CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, UndoLargeCommand, testing::ValuesIn(kLargeCases),
+                         [](const testing::TestParamInfo<LargeCase>& param_info) { return param_info.param.name; });
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -217,6 +218,38 @@ TEST_P(UndoJournalTest, TheBudgetKeepsTheNewestStepsAndRefusesAStepLargerThanItA
     journal->EndStep();
   }
   EXPECT_EQ(journal->StepCount(), 4u);
+}
+
+// Every way the store changes cells can be the change that outgrows the
+// budget, even the first of the two cells a move tells of: the change is
+// made whole and the history goes.
+TEST_P(UndoJournalTest, AChangeOutgrowingTheBudgetIsMadeWhole) {
+  struct Change {
+    const char* name;
+    std::function<void(Worksheet&)> make;
+  };
+  const Change changes[] = {
+      {"store", [](Worksheet& w) { w.cells.StoreCell({0, 0, 0}, MakeRecord(CellKind::Text, 4).data()); }},
+      {"clear", [](Worksheet& w) { w.cells.ClearCell({0, 0, 0}); }},
+      {"move", [](Worksheet& w) { w.cells.MoveCell({0, 0, 0}, {1, 0, 0}); }},
+      {"move onto a cell", [](Worksheet& w) { w.cells.MoveCell({0, 0, 0}, {2, 0, 0}); }},
+      {"format", [](Worksheet& w) { w.cells.SetCellFormat({0, 0, 0}, w.cells.FindCell({0, 0, 0}), 3, 1); }},
+      {"in place", [](Worksheet& w) { w.cells.NoteInPlaceChange({0, 0, 0}); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    sheet.cells.EraseAll();
+    Store({0, 0, 0}, CellKind::Formula, 1);
+    Store({2, 0, 0}, CellKind::Number, 2);
+    // Smaller than any cell's image.
+    journal->SetBudget(UndoBudget{kUndoEntryFixed, 100});
+    journal->BeginStep(change.name);
+    change.make(sheet);
+    EXPECT_EQ(journal->EndStep(), StepOutcome::kTooLarge);
+    EXPECT_FALSE(journal->CanUndo());
+    EXPECT_FALSE(sheet.cells.Observed());
+  }
+  EXPECT_EQ(RecordKind(sheet.cells.FindCell({0, 0, 0})), CellKind::Formula);
 }
 
 TEST_P(UndoJournalTest, OffRecordsNothing) {
