@@ -62,21 +62,31 @@ bool CellStore::Walk(CellAddress address, Path& path) const {
 
 bool CellStore::WalkCreating(CellAddress address, Path& path) {
   if (lastCreatedValid_ && LeafKey(address) == LeafKey(lastCreated_.address)) {
+    // The same leaf: only its slot differs.
     path = lastCreated_;
     path.address = address;
-    path.slots[2] = Slots(address).slots[2];
+    path.slots[2] = static_cast<int>(LeafSlotOffset(address) - 1) / 4;
     return true;
   }
-  if (!WalkCreatingFromTop(address, path)) return false;
+  path = Slots(address);
+  // The nodes this path shares with the last one made are taken as they
+  // are: cells stored in index order walk only the levels that change.
+  std::size_t shared = 0;
+  if (lastCreatedValid_ && path.level1Slot == lastCreated_.level1Slot) {
+    shared = 1;
+    while (shared < 3 && path.slots[shared - 1] == lastCreated_.slots[shared - 1]) ++shared;
+  }
+  for (std::size_t level = 0; level < shared; ++level) path.nodes[level] = lastCreated_.nodes[level];
+  if (!WalkCreatingBelow(path, shared)) return false;
   lastCreated_ = path;
   lastCreatedValid_ = true;
   return true;
 }
 
-bool CellStore::WalkCreatingFromTop(CellAddress address, Path& path) {
-  path = Slots(address);
-  std::uint8_t* parent = nullptr;  // null: the level-1 table
-  for (std::size_t level = 0; level < 3; ++level) {
+bool CellStore::WalkCreatingBelow(Path& path, std::size_t from) {
+  // null: the level-1 table
+  std::uint8_t* parent = from == 0 ? nullptr : NodeAt(path.nodes[from - 1]);
+  for (std::size_t level = from; level < 3; ++level) {
     RecordHandle node = parent == nullptr ? level1_[static_cast<std::size_t>(path.level1Slot)]
                                           : ReadU32(parent + SlotOffset(path.slots[level - 1]));
     if (node == kNoRecord) {
@@ -86,7 +96,7 @@ bool CellStore::WalkCreatingFromTop(CellAddress address, Path& path) {
         return false;
       }
       std::memset(NodeAt(node), 0, size);
-      if (level == 2) ForgetLeaf(address);
+      if (level == 2) ForgetLeaf(path.address);
       if (parent == nullptr) {
         level1_[static_cast<std::size_t>(path.level1Slot)] = node;
       } else {
@@ -125,7 +135,10 @@ void CellStore::DetachSlot(const Path& path) {
 void CellStore::PruneEmptyNodes(const Path& path) {
   for (std::size_t level = 3; level-- > 0;) {
     RecordHandle node = path.nodes[level];
-    if (node == kNoRecord || NodeAt(node)[kCountOffset] != 0) return;
+    // A level whose node was never made (a creation that failed below it)
+    // leaves the nodes above it to be checked.
+    if (node == kNoRecord) continue;
+    if (NodeAt(node)[kCountOffset] != 0) return;
     // A node is freed only after every node below it, so the last created
     // path loses a node exactly when one of its own is freed.
     if (lastCreated_.nodes[level] == node) lastCreatedValid_ = false;
@@ -242,14 +255,8 @@ const std::uint8_t* CellStore::FindLeaf(CellAddress address, LeafCacheEntry& ent
 
 bool CellStore::StoreCell(CellAddress address, const std::uint8_t* record) {
   if (record == nullptr || !address.IsValid()) return false;
-  std::uint8_t kind = RecordKindByte(record);
-  // A formula kind without room for its header is as unusable as a wrong
-  // kind: writing the header would run past the record.
-  if (!IsCellKind(kind) || (IsFormulaKind(kind) && FormulaLength(record) < kFormulaHeaderSize)) {
-    Report(kErrorBadKind);
-    return false;
-  }
-  if (kind == static_cast<std::uint8_t>(CellKind::Blank)) {
+  if (!UsableKind(record)) return false;
+  if (RecordKindByte(record) == static_cast<std::uint8_t>(CellKind::Blank)) {
     ClearCell(address);
     return true;
   }
@@ -262,12 +269,25 @@ bool CellStore::StoreCell(CellAddress address, const std::uint8_t* record) {
     return false;
   }
   modified_ = true;
-  std::size_t size = RecordSize(record);
   // The caller's record may be mapped in the frame or be the very record
   // being replaced; take it before anything is mapped or freed.
-  std::memcpy(incoming_.data(), record, size);
+  std::memcpy(incoming_.data(), record, RecordSize(record));
   NoteInPlaceChange(address);
+  return Place(address, incoming_.data(), keepChainPosition_, nullptr);
+}
 
+bool CellStore::UsableKind(const std::uint8_t* record) const {
+  const std::uint8_t kind = RecordKindByte(record);
+  // A formula kind without room for its header is as unusable as a wrong
+  // kind: writing the header would run past the record.
+  if (IsCellKind(kind) && !(IsFormulaKind(kind) && FormulaLength(record) < kFormulaHeaderSize)) return true;
+  Report(kErrorBadKind);
+  return false;
+}
+
+bool CellStore::Place(CellAddress address, const std::uint8_t* record, bool keepChain, CellChangeObserver* replaced) {
+  const std::uint8_t kind = RecordKindByte(record);
+  const std::size_t size = RecordSize(record);
   Path path;
   if (!WalkCreating(address, path)) {
     Report(kErrorMemory);
@@ -278,17 +298,22 @@ bool CellStore::StoreCell(CellAddress address, const std::uint8_t* record) {
   RecordHandle keptNext = kNoRecord;
   RecordHandle keptPrevious = kNoRecord;
   if (old != kNoRecord) {
-    std::uint8_t* copy = MapRecord(old);
-    std::size_t oldSize = RecordSize(copy);
-    if (IsFormulaKind(RecordKindByte(copy))) {
+    const std::uint8_t* was = MapIndexedRecord(old);
+    if (replaced != nullptr) {
+      replaced->BeforeCellChange(address, was);
+      was = MapIndexedRecord(old);
+    }
+    const std::size_t oldSize = RecordSize(was);
+    if (IsFormulaKind(RecordKindByte(was))) {
       oldWasFormula = true;
-      keptNext = NextLink(copy);
-      keptPrevious = PreviousLink(copy);
+      keptNext = NextLink(was);
+      keptPrevious = PreviousLink(was);
       Unlink(keptNext, keptPrevious);
     }
     FreeRecord(old, oldSize);
     SetLeafSlot(path, kNoRecord);
   } else {
+    if (replaced != nullptr) replaced->BeforeCellChange(address, empty_.data());
     IncrementLeafCount(path);
   }
 
@@ -300,13 +325,13 @@ bool CellStore::StoreCell(CellAddress address, const std::uint8_t* record) {
     return false;
   }
   SetLeafSlot(path, handle);
-  std::uint8_t* copy = UsesPool() ? working_.data() : MapRecord(handle);
-  std::memcpy(copy, incoming_.data(), size);
+  std::uint8_t* copy = UsesPool() ? working_.data() : MapIndexedRecord(handle);
+  std::memcpy(copy, record, size);
   if (IsFormulaKind(kind)) {
     SetOwnAddress(copy, address);
     RecordHandle next = chainHead_;
     RecordHandle previous = kChainHead;
-    if (keepChainPosition_ && oldWasFormula) {
+    if (keepChain && oldWasFormula) {
       next = keptNext;
       previous = keptPrevious;
     }
@@ -315,7 +340,7 @@ bool CellStore::StoreCell(CellAddress address, const std::uint8_t* record) {
     LinkIn(handle, next, previous);
   }
   MendSetupIndex(copy);
-  if (UsesPool()) std::memcpy(MapRecord(handle), copy, size);
+  if (UsesPool()) std::memcpy(MapIndexedRecord(handle), copy, size);
   return true;
 }
 
@@ -445,32 +470,44 @@ void CellStore::SetCellFormat(CellAddress address, const std::uint8_t* /*record*
   modified_ = true;
 }
 
-bool CellStore::RestoreCell(CellAddress address, const std::uint8_t* record) {
+bool CellStore::RestoreCell(CellAddress address, const std::uint8_t* record, CellChangeObserver* replaced) {
   if (!address.IsValid()) return false;
-  CellChangeObserver* observer = observer_;
-  observer_ = nullptr;
-  bool restored = true;
-  if (record != nullptr) {
-    const bool override = protectionOverride_;
-    protectionOverride_ = true;
-    restored = StoreCell(address, record);
-    protectionOverride_ = override;
-  } else {
-    Path path;
-    if (Walk(address, path)) {
-      RecordHandle handle = LeafSlot(path);
-      if (handle != kNoRecord) {
-        const std::uint8_t* old = MapRecord(handle);
-        const std::size_t size = RecordSize(old);
-        if (IsFormulaKind(RecordKindByte(old))) Unlink(NextLink(old), PreviousLink(old));
-        FreeRecord(handle, size);
-        DetachSlot(path);
-        modified_ = true;
-      }
-    }
+  if (record == nullptr || RecordKindByte(record) == static_cast<std::uint8_t>(CellKind::Blank)) {
+    RemoveCell(address, replaced);
+    return true;
   }
-  observer_ = observer;
-  return restored;
+  if (!UsableKind(record)) return false;
+  if (heap_.FreeBytes() < kHeapReserve) {
+    Report(kErrorMemory);
+    return false;
+  }
+  modified_ = true;
+  // A record in the pool may leave the frame when another page is mapped.
+  if (UsesPool()) {
+    std::memcpy(incoming_.data(), record, RecordSize(record));
+    record = incoming_.data();
+  }
+  return Place(address, record, false, replaced);
+}
+
+void CellStore::RemoveCell(CellAddress address, CellChangeObserver* replaced) {
+  Path path;
+  const RecordHandle handle = Walk(address, path) ? LeafSlot(path) : kNoRecord;
+  if (handle == kNoRecord) {
+    if (replaced != nullptr) replaced->BeforeCellChange(address, empty_.data());
+    return;
+  }
+  const std::uint8_t* old = MapIndexedRecord(handle);
+  if (replaced != nullptr) {
+    replaced->BeforeCellChange(address, old);
+    old = MapIndexedRecord(handle);
+  }
+  const std::size_t size = RecordSize(old);
+  if (IsFormulaKind(RecordKindByte(old))) Unlink(NextLink(old), PreviousLink(old));
+  RecordHandle freed = handle;
+  FreeRecord(freed, size);
+  DetachSlot(path);
+  modified_ = true;
 }
 
 // ---- Whole store ----------------------------------------------------------

@@ -114,12 +114,17 @@ class CellStore {
   void ClearCell(CellAddress address);
   // Moves the record (not a copy) to `to`, replacing what was there.
   bool MoveCell(CellAddress from, CellAddress to);
-  // Puts a record back exactly as it was kept (formulas are linked in at the
-  // head of the chain), or removes the cell altogether, FORMAT cell too,
-  // when `record` is null. Protection does not apply and the observer is not
-  // told: this is how a kept change is taken back. False (and error 1) when
-  // memory refuses the record.
-  bool RestoreCell(CellAddress address, const std::uint8_t* record);
+  // Puts a kept record (a copy, never a record of this store) back exactly
+  // as it was kept (formulas are linked in at the head of the chain), or
+  // removes the cell altogether, FORMAT cell too, when `record` is null or
+  // of kind 0. Protection does not apply and the
+  // observer is not told: this is how a kept change is taken back.
+  // `replaced`, when given, is shown the cell's record as it is (the shared
+  // empty record for an empty cell) just before it goes, found on the same
+  // walk. A number or label takes no formula chain work, and cells put back
+  // in index order share the walk of their index nodes. False (and error 1)
+  // when memory refuses the record, error 65 when it is no cell kind.
+  bool RestoreCell(CellAddress address, const std::uint8_t* record, CellChangeObserver* replaced = nullptr);
   // Sets format byte and decimals, creating or removing a FORMAT cell as
   // needed; sets format-store failed when the FORMAT cell cannot be made.
   // `record` is what FindCell returned for the cell; the store finds the
@@ -218,7 +223,9 @@ class CellStore {
   bool lastCreatedValid_ = false;
   bool Walk(CellAddress address, Path& path) const;
   bool WalkCreating(CellAddress address, Path& path);
-  bool WalkCreatingFromTop(CellAddress address, Path& path);
+  // Walks a path whose nodes above level `from` (0-3) are set, making the
+  // missing nodes from there down.
+  bool WalkCreatingBelow(Path& path, std::size_t from);
   RecordHandle LeafSlot(const Path& path) const;
   void SetLeafSlot(const Path& path, RecordHandle handle);
   void IncrementLeafCount(const Path& path);
@@ -237,6 +244,16 @@ class CellStore {
   void LinkIn(RecordHandle handle, RecordHandle next, RecordHandle previous);
   void Unlink(RecordHandle next, RecordHandle previous);
   void ClearSteps(CellAddress address, bool keepFormat);
+  // RestoreCell of an empty image.
+  void RemoveCell(CellAddress address, CellChangeObserver* replaced);
+  // False (and error 65) for a record that is no cell kind, or a formula
+  // kind without room for its header.
+  bool UsableKind(const std::uint8_t* record) const;
+  // Puts a copy of `record` (a cell kind, not in the pool) into the cell:
+  // the old record goes (shown to `replaced` first), a formula is linked in
+  // at the head of the chain or, with `keepChain`, where the formula it
+  // replaces was.
+  bool Place(CellAddress address, const std::uint8_t* record, bool keepChain, CellChangeObserver* replaced);
   void FreeSubtree(RecordHandle node, int level);
 
   ConventionalHeap& heap_;

@@ -81,6 +81,10 @@ bool ConventionalHeap::Allocate(std::size_t size, Handle& handle) {
   if (freeLists_[cls] != 0) {
     handle = freeLists_[cls];
     freeLists_[cls] = LoadLink(Address(handle));
+    // The next block of this size is read by the next allocation: blocks
+    // freed across a large worksheet lie far apart, and fetching it now
+    // lets that read overlap with the caller's work instead of waiting.
+    if (freeLists_[cls] != 0) __builtin_prefetch(Address(freeLists_[cls]), 1);
   } else {
     if (bumpOffset_ + rounded > kChunkBytes && !AddChunk()) return false;
     handle = static_cast<Handle>(((chunks_.size() - 1) << kChunkBits) | bumpOffset_);

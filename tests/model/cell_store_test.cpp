@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/cell_record.h"
@@ -374,6 +376,97 @@ TEST_P(StoreTest, NodesAreSharedAndCounted) {
   store->ClearCell({7, 7, 7});
   EXPECT_EQ(store->NodeCount({7, 7, 7}, 4), 7);
   EXPECT_EQ(store->NodeCounts().records, 511u);
+}
+
+// A block across node edges on every level (axis 1 from 28 to 37 crosses
+// bits 3 and 5, axis 2 from 6 to 9 bit 3, axis 3 bit 1) stored in index
+// order, backwards, column by column and shuffled, through StoreCell and
+// through RestoreCell: every order makes the same index, and clearing in
+// another order gives every node back.
+TEST_P(StoreTest, CellsStoredInAnyOrderMakeTheSameIndex) {
+  std::vector<CellAddress> columns;
+  for (std::int16_t a3 = 0; a3 <= 2; ++a3)
+    for (std::int16_t a1 = 28; a1 <= 37; ++a1)
+      for (std::int16_t a2 = 6; a2 <= 9; ++a2) columns.push_back({a1, a2, a3});
+  auto record_of = [](CellAddress a) {
+    return (a.axis1 + a.axis2) % 7 == 0 ? Formula() : Number(a.axis1 * 1000 + a.axis2 * 10 + a.axis3);
+  };
+  for (CellAddress a : columns) ASSERT_TRUE(store->StoreCell(a, record_of(a).data()));
+  std::vector<CellAddress> index_order;
+  store->ForEachCell([&](CellAddress a, RecordHandle) { index_order.push_back(a); });
+  const IndexNodeCounts counts = store->NodeCounts();
+  std::vector<std::array<int, 3>> node_counts;
+  for (CellAddress a : columns) node_counts.push_back({store->NodeCount(a, 2), store->NodeCount(a, 3), store->NodeCount(a, 4)});
+  const std::size_t formulas = Chain(*store).size();
+  store->EraseAll();
+
+  std::vector<CellAddress> backwards(index_order.rbegin(), index_order.rend());
+  std::vector<CellAddress> shuffled = index_order;
+  for (std::size_t i = shuffled.size() - 1; i > 0; --i) std::swap(shuffled[i], shuffled[(i * 7919 + 13) % (i + 1)]);
+  const std::vector<CellAddress>* orders[] = {&index_order, &backwards, &columns, &shuffled};
+  for (bool restoring : {false, true}) {
+    for (std::size_t n = 0; n < std::size(orders); ++n) {
+      const std::vector<CellAddress>* order = orders[n];
+      SCOPED_TRACE(std::string(restoring ? "restored" : "stored") + " in order " + std::to_string(n));
+      for (CellAddress a : *order) {
+        const CellRecord record = record_of(a);
+        ASSERT_TRUE(restoring ? store->RestoreCell(a, record.data()) : store->StoreCell(a, record.data()));
+      }
+      EXPECT_EQ(store->NodeCounts(), counts);
+      EXPECT_EQ(Chain(*store).size(), formulas);
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const CellAddress a = columns[i];
+        EXPECT_EQ(RecordKind(store->FindCell(a)), RecordKind(record_of(a).data()));
+        if (RecordKind(store->FindCell(a)) == CellKind::Number) {
+          EXPECT_EQ(RecordValue(store->FindCell(a)).ToDouble(), a.axis1 * 1000 + a.axis2 * 10 + a.axis3);
+        }
+        EXPECT_EQ((std::array<int, 3>{store->NodeCount(a, 2), store->NodeCount(a, 3), store->NodeCount(a, 4)}),
+                  node_counts[i]);
+      }
+      const std::vector<CellAddress>& clearing = order == &shuffled ? index_order : shuffled;
+      for (CellAddress a : clearing) {
+        if (restoring) {
+          ASSERT_TRUE(store->RestoreCell(a, nullptr));
+        } else {
+          store->ClearCell(a);
+        }
+      }
+      EXPECT_EQ(store->NodeCounts(), IndexNodeCounts{});
+      EXPECT_EQ(store->ChainHead(), kNoRecord);
+      EXPECT_EQ(heap.BytesInUse(), 0u);
+    }
+  }
+}
+
+// What RestoreCell replaces is shown to the caller before it goes: the
+// record as it was, or the shared empty record for an empty cell.
+TEST_P(StoreTest, RestoreCellShowsWhatItReplaces) {
+  struct Shown final : CellChangeObserver {
+    void BeforeCellChange(CellAddress a, const std::uint8_t* before) override {
+      seen.emplace_back(a, std::vector<std::uint8_t>(before, before + (RecordKindByte(before) == 0 ? 1 : RecordSize(before))));
+    }
+    void StoreErased() override {}
+    std::vector<std::pair<CellAddress, std::vector<std::uint8_t>>> seen;
+  } shown;
+  CellRecord seven = Number(7);
+  SetRecordSetupIndex(seven.data(), 1);
+  const CellRecord formula = Formula();
+  ASSERT_TRUE(store->StoreCell(kA1, seven.data()));
+  ASSERT_TRUE(store->RestoreCell(kA1, formula.data(), &shown));
+  ASSERT_TRUE(store->RestoreCell(kB1, seven.data(), &shown));
+  ASSERT_TRUE(store->RestoreCell(kA1, nullptr, &shown));
+  ASSERT_TRUE(store->RestoreCell(kLast, nullptr, &shown));
+  ASSERT_EQ(shown.seen.size(), 4u);
+  EXPECT_EQ(shown.seen[0].first, kA1);
+  EXPECT_EQ(shown.seen[0].second, std::vector<std::uint8_t>(seven.data(), seven.data() + RecordSize(seven.data())));
+  EXPECT_EQ(shown.seen[1].first, kB1);
+  EXPECT_EQ(shown.seen[1].second, std::vector<std::uint8_t>{0});
+  EXPECT_EQ(shown.seen[2].second.size(), RecordSize(formula.data()));
+  EXPECT_EQ(OwnAddress(shown.seen[2].second.data()), kA1);
+  EXPECT_EQ(shown.seen[3].first, kLast);
+  EXPECT_EQ(shown.seen[3].second, std::vector<std::uint8_t>{0});
+  EXPECT_TRUE(Chain(*store).empty());
+  EXPECT_EQ(store->NodeCounts().records, 1u);
 }
 
 TEST_P(StoreTest, ClearingTheLastCellUnderALevel1EntryFreesEveryNode) {

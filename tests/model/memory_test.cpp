@@ -85,6 +85,26 @@ TEST_P(MemoryTest, NewNodesUsingUpTheReserveLeaveTheCellEmpty) {
   EXPECT_TRUE(modified);
 }
 
+// A leaf node refused under new upper nodes: those go again, restored or
+// stored, so that no node is left without a cell under it.
+TEST_P(MemoryTest, ARefusedLeafNodeLeavesNoNodeAbove) {
+  heap.SetFaultHook([](std::size_t size) { return size == kLeafNodeSize; });
+  EXPECT_FALSE(store->StoreCell({300, 300, 300}, Number(1).data()));
+  EXPECT_FALSE(store->RestoreCell({300, 300, 300}, Number(1).data()));
+  EXPECT_EQ(errors, (std::vector<int>{kErrorMemory, kErrorMemory}));
+  EXPECT_EQ(store->NodeCounts(), IndexNodeCounts{});
+  EXPECT_EQ(store->NodeCount({300, 300, 300}, 2), -1);
+  EXPECT_EQ(heap.BytesInUse(), 0u);
+  // Beside a cell whose upper nodes stay.
+  heap.SetFaultHook(nullptr);
+  ASSERT_TRUE(store->StoreCell({300, 300, 300}, Number(1).data()));
+  heap.SetFaultHook([](std::size_t size) { return size == kLeafNodeSize; });
+  EXPECT_FALSE(store->RestoreCell({302, 300, 300}, Number(2).data()));
+  EXPECT_EQ(store->NodeCounts(), (IndexNodeCounts{1, 1, 1, 1}));
+  heap.SetFaultHook(nullptr);
+  ExpectConsistentThenErase(*store, heap);
+}
+
 TEST_P(MemoryTest, AllocateRecordKeepsTheReserve) {
   if (Expanded()) GTEST_SKIP() << "the pool has no reserve";
   heap.SetLimit(kHeapReserve + 12);
