@@ -13,6 +13,11 @@ namespace {
 // The fixed cost counted for a step besides its cells: its settings, names
 // and side state are counted by their sizes on top of this.
 constexpr std::size_t kStepOverhead = 256;
+// A step's log starts with room for a few cells, so that an ordinary entry
+// grows it once at most; a log this small is kept for the next step when
+// its step goes, and never given back for the little it does not use.
+constexpr std::size_t kFirstLogBytes = 64;
+constexpr std::size_t kSpareLogMost = 256;
 
 CellAddress GetAddress(const std::uint8_t* p) {
   auto axis = [p](int n) { return static_cast<std::int16_t>(p[2 * n] | (p[2 * n + 1] << 8)); };
@@ -24,12 +29,10 @@ std::size_t ImageSize(const std::uint8_t* record) {
   return RecordKindByte(record) == 0 ? 1 : RecordSize(record);
 }
 
-// Appends one entry in a single step (the log grows once per entry).
-void PutRecord(std::vector<std::uint8_t>& log, CellAddress a, const std::uint8_t* record) {
+// Writes one entry at `p` (room for kUndoEntryMax bytes) and returns its
+// length.
+std::size_t PutEntry(std::uint8_t* p, CellAddress a, const std::uint8_t* record) {
   const std::size_t size = ImageSize(record);
-  const std::size_t at = log.size();
-  log.resize(at + kUndoEntryFixed + size);
-  std::uint8_t* p = log.data() + at;
   const std::int16_t axes[3] = {a.axis1, a.axis2, a.axis3};
   for (int n = 0; n < 3; ++n) {
     p[2 * n] = static_cast<std::uint8_t>(axes[n] & 0xFF);
@@ -42,7 +45,55 @@ void PutRecord(std::vector<std::uint8_t>& log, CellAddress a, const std::uint8_t
   }
   p[kUndoEntryHeader + size] = static_cast<std::uint8_t>(size & 0xFF);
   p[kUndoEntryHeader + size + 1] = static_cast<std::uint8_t>(size >> 8);
+  return kUndoEntryFixed + size;
 }
+
+// Appends one entry in a single step (the log grows once per entry).
+void PutRecord(std::vector<std::uint8_t>& log, CellAddress a, const std::uint8_t* record) {
+  const std::size_t at = log.size();
+  log.resize(at + kUndoEntryFixed + ImageSize(record));
+  PutEntry(log.data() + at, a, record);
+}
+
+// Keeps what a replay replaces, as the log of the step's other side. The
+// log has room for `expected` bytes from the start and its size grows in
+// pieces of 64 KB, cut to its entries at the end, so that a replay of a
+// million cells neither grows it a million times nor touches memory it
+// will not use. Memory refused for it loses the log, not the replay.
+class ReplacedLog final : public CellChangeObserver {
+ public:
+  ReplacedLog(std::vector<std::uint8_t>& log, std::size_t expected) : log_(log) {
+    try {
+      log_.reserve(expected);
+    } catch (const std::bad_alloc&) {
+      lost_ = true;
+    }
+  }
+  ~ReplacedLog() { log_.resize(lost_ ? 0 : used_); }
+  ReplacedLog(const ReplacedLog&) = delete;
+  ReplacedLog& operator=(const ReplacedLog&) = delete;
+
+  void BeforeCellChange(CellAddress address, const std::uint8_t* before) override {
+    if (lost_) return;
+    if (log_.size() - used_ < kUndoEntryMax) {
+      try {
+        log_.resize(log_.size() + kPiece);
+      } catch (const std::bad_alloc&) {
+        lost_ = true;
+        return;
+      }
+    }
+    used_ += PutEntry(log_.data() + used_, address, before);
+  }
+  void StoreErased() override {}
+  bool Lost() const { return lost_; }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{64} << 10;
+  std::vector<std::uint8_t>& log_;
+  std::size_t used_ = 0;
+  bool lost_ = false;
+};
 
 }  // namespace
 
@@ -155,8 +206,13 @@ std::size_t UndoJournal::ImageBytes(const Image& image) {
 void UndoJournal::BeginStep(std::string label) {
   if (!enabled_) return;
   if (depth_++ > 0) return;
-  open_ = Step{};
+  // The open step is set field by field: its log takes the spare memory.
   open_.label = std::move(label);
+  open_.recalc = RecalcAfter::kNone;
+  open_.recalc_at = {};
+  open_.bytes = 0;
+  open_.image.cells.swap(spare_log_);
+  open_.image.cells.clear();
   open_.image.shared = SharedNow();
   open_.image.pointer = PointerNow();
   too_large_ = false;
@@ -219,6 +275,7 @@ void UndoJournal::Record(CellAddress address, const std::uint8_t* record) {
   // Memory the system refuses for the history makes the step too large;
   // the command itself goes on.
   try {
+    if (open_.image.cells.capacity() == 0) open_.image.cells.reserve(kFirstLogBytes);
     PutRecord(open_.image.cells, address, record);
   } catch (const std::bad_alloc&) {
     too_large_ = true;
@@ -243,57 +300,67 @@ StepOutcome UndoJournal::EndStep() {
     recording_ = false;
     worksheet_.cells.SetChangeObserver(nullptr);
   }
-  Step step = std::move(open_);
-  open_ = Step{};
   if (erased_) {
+    DropOpen();
     Clear();
     return StepOutcome::kCleared;
   }
   if (too_large_ || !was_recording) {
+    DropOpen();
     Clear();
     return reserve_refused_ ? StepOutcome::kTooLargeSaid : StepOutcome::kTooLarge;
   }
   // Moving about is no change of its own.
-  if (step.image.cells.empty() && Matches(*step.image.shared)) return StepOutcome::kEmpty;
+  if (open_.image.cells.empty() && Matches(*open_.image.shared)) {
+    DropOpen();
+    return StepOutcome::kEmpty;
+  }
   // A log that grew by doubling gives back what it will not use.
-  std::vector<std::uint8_t>& log = step.image.cells;
-  if (log.capacity() - log.size() > log.size() / 4 + 64) log.shrink_to_fit();
-  step.bytes = ImageBytes(step.image);
+  std::vector<std::uint8_t>& log = open_.image.cells;
+  if (log.capacity() - log.size() > log.size() / 4 + kSpareLogMost) log.shrink_to_fit();
+  open_.bytes = ImageBytes(open_.image);
   redo_.clear();
-  Push(std::move(step));
+  bytes_ += open_.bytes;
+  undo_.push_back(std::move(open_));
+  Trim();
   return StepOutcome::kKept;
 }
 
-void UndoJournal::Push(Step step) {
-  bytes_ += step.bytes;
-  undo_.push_back(std::move(step));
-  Trim();
+void UndoJournal::DropOpen() {
+  KeepSpare(open_.image.cells);
+  std::vector<std::uint8_t>().swap(open_.image.cells);
+  open_.image.shared.reset();
 }
 
 void UndoJournal::Trim() {
   while (!undo_.empty() && (undo_.size() + redo_.size() > budget_.steps || bytes_ > budget_.bytes)) {
     bytes_ -= undo_.front().bytes;
+    KeepSpare(undo_.front().image.cells);
     undo_.pop_front();
   }
 }
 
-bool UndoJournal::Replay(Step& step) {
+UndoJournal::Replayed UndoJournal::Replay(Step& step) {
   Image replaced;
   replaced.shared = SharedNow();
   replaced.pointer = PointerNow();
 
   const std::vector<std::uint8_t>& log = step.image.cells;
-  replaced.cells.reserve(log.size());
-  bool restored = true;
+  Replayed replayed = Replayed::kWhole;
   CellStore& cells = worksheet_.cells;
-  for (std::size_t end = log.size(); end > 0;) {
-    const std::size_t size = log[end - 2] | (std::size_t{log[end - 1]} << 8);
-    end -= kUndoEntryFixed + size;
-    const std::uint8_t* entry = log.data() + end;
-    const CellAddress address = GetAddress(entry);
-    const std::uint8_t* record = entry + kUndoEntryHeader;
-    PutRecord(replaced.cells, address, cells.FindCell(address));
-    if (!cells.RestoreCell(address, RecordKindByte(record) == 0 ? nullptr : record)) restored = false;
+  {
+    // The store shows each record it replaces on the walk that puts the
+    // image back; it goes into the replaced log as it is.
+    ReplacedLog replaced_log(replaced.cells, log.size());
+    for (std::size_t end = log.size(); end > 0;) {
+      const std::size_t size = log[end - 2] | (std::size_t{log[end - 1]} << 8);
+      end -= kUndoEntryFixed + size;
+      const std::uint8_t* entry = log.data() + end;
+      if (!cells.RestoreCell(GetAddress(entry), entry + kUndoEntryHeader, &replaced_log)) {
+        replayed = Replayed::kCellsLeft;
+      }
+    }
+    if (replaced_log.Lost() && replayed == Replayed::kWhole) replayed = Replayed::kOtherSideLost;
   }
 
   const SharedImage& shared = *step.image.shared;
@@ -315,7 +382,7 @@ bool UndoJournal::Replay(Step& step) {
   step.image = std::move(replaced);
   step.bytes = ImageBytes(step.image);
   bytes_ += step.bytes;
-  return restored;
+  return replayed;
 }
 
 // Takes the newest step of `from` back (or again) and keeps it, with what
@@ -324,10 +391,19 @@ bool UndoJournal::Move(std::deque<Step>& from, std::deque<Step>& to, ReplayedSte
   if (depth_ > 0 || from.empty()) return false;
   Step step = std::move(from.back());
   from.pop_back();
-  const bool restored = Replay(step);
-  replayed = ReplayedStep{step.label, step.recalc, step.recalc_at, !restored};
-  to.push_back(std::move(step));
-  if (!restored) Clear();
+  const Replayed outcome = Replay(step);
+  replayed = ReplayedStep{step.label, step.recalc, step.recalc_at, outcome == Replayed::kCellsLeft};
+  if (outcome == Replayed::kCellsLeft) {
+    Clear();
+  } else if (outcome == Replayed::kOtherSideLost) {
+    // The worksheet is as the other list's steps need it, but for this
+    // step's own image: none of them can be replayed.
+    bytes_ -= step.bytes;
+    for (const Step& dropped : to) bytes_ -= dropped.bytes;
+    to.clear();
+  } else {
+    to.push_back(std::move(step));
+  }
   Trim();
   return true;
 }
@@ -335,6 +411,10 @@ bool UndoJournal::Move(std::deque<Step>& from, std::deque<Step>& to, ReplayedSte
 bool UndoJournal::Undo(ReplayedStep& replayed) { return Move(undo_, redo_, replayed); }
 
 bool UndoJournal::Redo(ReplayedStep& replayed) { return Move(redo_, undo_, replayed); }
+
+void UndoJournal::KeepSpare(std::vector<std::uint8_t>& log) {
+  if (log.capacity() <= kSpareLogMost && log.capacity() > spare_log_.capacity()) spare_log_.swap(log);
+}
 
 void UndoJournal::Clear() {
   undo_.clear();

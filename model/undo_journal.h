@@ -16,6 +16,8 @@
 // what it replaces, in the order it replaces it; that log, replayed
 // backwards again, is the redo. Replaying a log backwards always gives the
 // state before its first change, even when one cell changed several times.
+// When memory refuses that log, the replay still ends whole and nothing
+// can be redone (or, for a redo, undone) any more.
 //
 // Memory: the images live in ordinary heap (std::vector), never in the
 // worksheet's record memory. The history holds at most a budget of bytes and
@@ -183,15 +185,25 @@ class UndoJournal final : public CellChangeObserver {
   PointerImage PointerNow() const;
   std::vector<RangeNameImage> NamesNow() const;
   void RestoreNames(const std::vector<RangeNameImage>& names);
-  // Replays `image` backwards into the worksheet and returns what it
-  // replaced; false when a record could not be put back.
-  bool Replay(Step& step);
+  // How a replay went.
+  enum class Replayed : std::uint8_t {
+    kWhole,
+    kCellsLeft,      // a record could not be put back
+    kOtherSideLost,  // every cell is back, but memory refused the log of
+                     // what they replaced
+  };
+  // Replays the step's image backwards into the worksheet and keeps what
+  // it replaced as the step's image.
+  Replayed Replay(Step& step);
   bool Move(std::deque<Step>& from, std::deque<Step>& to, ReplayedStep& replayed);
   static std::size_t ImageBytes(const Image& image);
-  void Push(Step step);
+  // The open step goes without becoming one of the history.
+  void DropOpen();
   void Trim();
   void Record(CellAddress address, const std::uint8_t* record);
   void StopRecording();
+  // Keeps a small log's memory for the next step's log.
+  void KeepSpare(std::vector<std::uint8_t>& log);
 
   Worksheet& worksheet_;
   UndoBudget budget_;
@@ -207,6 +219,7 @@ class UndoJournal final : public CellChangeObserver {
   bool has_last_ = false;
   bool label_added_ = false;
   std::shared_ptr<const SharedImage> last_shared_;
+  std::vector<std::uint8_t> spare_log_;
   std::deque<Step> undo_;
   std::deque<Step> redo_;
   std::size_t bytes_ = 0;
