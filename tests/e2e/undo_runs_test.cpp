@@ -64,4 +64,27 @@ TEST_F(UndoSettingsRun, AMacroRunIsUndoneAsOneStep) {
   EXPECT_EQ(Cells("<F5>B2<Enter>4<Enter><F5>D1<Enter><AltM><AltBkSp>", {}), before);
 }
 
+// A bracketed paste over a table, answered Yes at the question: one undo
+// gives the worksheet file of before, byte for byte, and the redo the one
+// the paste left. The formulas' work bytes tell how the last recalculation
+// went, so F9 makes the one before the paste a full pass, as the paste's
+// own and its undo's are.
+TEST(UndoPasteRun, APasteIsUndoneAndRedoneWhole) {
+  const e2e::ScratchFolder scratch("e2e_undo_paste");
+  const std::filesystem::path& folder = scratch.Path();
+  std::ofstream(folder / "paste.txt", std::ios::binary) << "7\t=A1*3\tnew\r\n8\t\t9\r\n'x\t=@SUM(A1..B2)";
+  const std::string keys =
+      "1<Down>2<Down>=A1+A2<Right>'old<Up><Up><F9>/fstbefore.tbs<Enter><Paste>Y/fstafter.tbs<Enter>"
+      "<AltBkSp>/fstundone.tbs<Enter><Alt.>/fstredone.tbs<Enter>";
+  ASSERT_EQ(e2e::RunProgram(folder, {"--headless", "--paste-file", "paste.txt", "--keys", keys, "--screen-out",
+                                     "screen.txt"}),
+            0);
+  const std::string before = e2e::ReadFile(folder / "before.tbs");
+  const std::string after = e2e::ReadFile(folder / "after.tbs");
+  ASSERT_FALSE(before.empty());
+  ASSERT_NE(after, before) << "the paste changed nothing";
+  EXPECT_TRUE(e2e::ReadFile(folder / "undone.tbs") == before) << "undo";
+  EXPECT_TRUE(e2e::ReadFile(folder / "redone.tbs") == after) << "redo";
+}
+
 }  // namespace
