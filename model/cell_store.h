@@ -117,13 +117,13 @@ class CellStore {
   // Puts a kept record (a copy, never a record of this store) back exactly
   // as it was kept (formulas are linked in at the head of the chain), or
   // removes the cell altogether, FORMAT cell too, when `record` is null or
-  // of kind 0. Protection does not apply and the
-  // observer is not told: this is how a kept change is taken back.
-  // `replaced`, when given, is shown the cell's record as it is (the shared
-  // empty record for an empty cell) just before it goes, found on the same
-  // walk. A number or label takes no formula chain work, and cells put back
-  // in index order share the walk of their index nodes. False (and error 1)
-  // when memory refuses the record, error 65 when it is no cell kind.
+  // of kind 0. Protection does not apply and the observer is not told:
+  // this is how a kept change is taken back. `replaced`, when given, is
+  // shown the cell's record as it is (the shared empty record for an empty
+  // cell) just before it goes, found on the same walk. A number or label
+  // takes no formula chain work, and cells put back in index order share
+  // the walk of their index nodes. False (and error 1) when memory refuses
+  // the record, error 65 when it is no cell kind.
   bool RestoreCell(CellAddress address, const std::uint8_t* record, CellChangeObserver* replaced = nullptr);
   // Sets format byte and decimals, creating or removing a FORMAT cell as
   // needed; sets format-store failed when the FORMAT cell cannot be made.
