@@ -47,6 +47,8 @@ const GraphPrintRun kRuns[] = {
     {"graph_print_display", BARS OUTPUT_DISPLAY "/gp", "", "", true, {}},
     // A page of 10 lines leaves 6 between the margins: too few.
     {"graph_print_page_too_small", BARS "/psP<End><BkSp><BkSp>10<Enter><Esc><Esc><Esc>/gp", "", "", true, {}},
+    // F1 at the file prompt opens the page of the graph's print file.
+    {"graph_print_file_help", BARS OUTPUT_FILE "/gp<F1>", "", "", true, {}},
     // A graph without data asks for no file name.
     {"graph_print_no_data", OUTPUT_FILE "/graE1..E4<Enter><Esc>p", "", "", true, {}},
 };

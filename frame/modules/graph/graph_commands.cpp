@@ -76,7 +76,8 @@ class Commands {
   void Colours();
   void Fills();
   void Fonts();
-  enum class Axis { kY, kX };
+  // The index of the axis's prompts too.
+  enum class Axis : std::size_t { kY = 0, kX = 1 };
   void ManualScale(Axis axis);
   void GridLines();
   void CreateName();
@@ -178,7 +179,7 @@ void Commands::ManualScale(Axis axis) {
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
   };
-  const std::size_t prompt = x ? 1 : 0;
+  const std::size_t prompt = static_cast<std::size_t>(axis);
   std::string low_text, high_text;
   if (hooks_.ask_text(kLowPrompts[prompt], manual ? text_of(kept_low) : "", kNumberLength, low_text)) return;
   if (hooks_.ask_text(kHighPrompts[prompt], manual ? text_of(kept_high) : "", kNumberLength, high_text)) return;
