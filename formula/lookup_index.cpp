@@ -82,17 +82,21 @@ LookupIndex::Summary* LookupIndex::SummaryOf(const LookupLine& line) {
   return &lines_.back();
 }
 
+LookupIndex::Summary* LookupIndex::ReserveLine(const LookupLine& line) {
+  const std::size_t length = static_cast<std::size_t>(line.last - Coord(line.first, line.axis) + 1);
+  Reserve(length);
+  Summary* s = SummaryOf(line);
+  s->reserved += length;
+  return s;
+}
+
 std::optional<int> LookupIndex::FindNumber(const LookupLine& line, real::Real key, Reader& cells) {
   Summary* s = SummaryOf(line);
   if (s == nullptr) return std::nullopt;
   const int start = Coord(line.first, line.axis);
   if (!s->numbers_built) {
-    const std::size_t length = static_cast<std::size_t>(line.last - start + 1);
-    Reserve(length);
-    // Reserve may have dropped every line, this one too.
-    s = SummaryOf(line);
-    s->reserved += length;
-    s->running_maximum.reserve(length);
+    s = ReserveLine(line);
+    s->running_maximum.reserve(static_cast<std::size_t>(line.last - start + 1));
     CellAddress at = line.first;
     real::Real highest;
     for (int c = start; c <= line.last; ++c) {
@@ -115,10 +119,7 @@ std::optional<int> LookupIndex::FindText(const LookupLine& line, const std::stri
   if (s == nullptr) return std::nullopt;
   const int start = Coord(line.first, line.axis);
   if (!s->texts_built) {
-    const std::size_t length = static_cast<std::size_t>(line.last - start + 1);
-    Reserve(length);
-    s = SummaryOf(line);
-    s->reserved += length;
+    s = ReserveLine(line);
     CellAddress at = line.first;
     for (int c = start; c <= line.last; ++c) {
       SetCoord(at, line.axis, c);

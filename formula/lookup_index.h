@@ -81,6 +81,10 @@ class LookupIndex {
   static std::uint64_t Track(const CellAddress& at, int axis);
   Summary* SummaryOf(const LookupLine& line);
   void Reserve(std::size_t positions);
+  // Counts the line's positions against the index's limit before a part of
+  // its summary is built; the limit may have dropped every line, so the
+  // summary is looked up again.
+  Summary* ReserveLine(const LookupLine& line);
   void Drop(std::size_t index);
 
   bool active_ = false;
