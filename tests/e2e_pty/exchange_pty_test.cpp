@@ -62,10 +62,11 @@ TEST_F(ExchangeInATerminal, ImportShowsTheCellsAndTheReport) {
   session_.Send(kEsc);
   ASSERT_TRUE(session_.WaitUntil([&] { return session_.ScreenText().find("Import report") == std::string::npos; }))
       << session_.ScreenText();
-  ASSERT_TRUE(session_.WaitForText("Widget")) << session_.ScreenText();
+  // The cells may be drawn before the recalculation that follows the import
+  // is: the screen is read once it shows the computed 6.
+  ASSERT_TRUE(session_.WaitUntil([&] { return Row(7).find("6") != std::string::npos; })) << session_.ScreenText();
   EXPECT_EQ(Row(6).substr(0, 20), "  2Widget          3") << session_.ScreenText();
   EXPECT_NE(Row(7).find("=INT(B2)"), std::string::npos) << session_.ScreenText();
-  EXPECT_NE(Row(7).find("6"), std::string::npos) << session_.ScreenText();
 }
 
 TEST_F(ExchangeInATerminal, ExportWritesThePointedBlock) {

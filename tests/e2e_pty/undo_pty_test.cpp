@@ -36,11 +36,13 @@ TEST_F(UndoInATerminal, AltBackspaceUndoesAndAltPeriodRedoes) {
   session_.Send("/beA1..A3\r");
   ASSERT_TRUE(session_.WaitUntil([&] { return Row(5).find("41") == std::string::npos; })) << session_.ScreenText();
   session_.Send("\x1b\x7f");
+  // The status line and the cells come in one screen or one after the
+  // other: each is waited for.
   ASSERT_TRUE(session_.WaitForText("Undone: Block Erase A1;1..A3;1")) << session_.ScreenText();
-  EXPECT_NE(Row(5).find("41"), std::string::npos) << session_.ScreenText();
+  EXPECT_TRUE(session_.WaitUntil([&] { return Row(5).find("41") != std::string::npos; })) << session_.ScreenText();
   session_.Send("\x1b.");
   ASSERT_TRUE(session_.WaitForText("Redone: Block Erase A1;1..A3;1")) << session_.ScreenText();
-  EXPECT_EQ(Row(5).find("41"), std::string::npos) << session_.ScreenText();
+  EXPECT_TRUE(session_.WaitUntil([&] { return Row(5).find("41") == std::string::npos; })) << session_.ScreenText();
 }
 
 }  // namespace
