@@ -1,11 +1,14 @@
 # What `cmake --install` puts where, in the usual Linux layout under the
-# prefix: the programs in bin/, the help and error files in share/tblite/
+# prefix: the programs in bin/, the drawing library in lib/tblite/ (found
+# there from the program's own folder, see platform/program_library.h), the
+# help and error files in share/tblite/
 # (found there by an installed program, see frame/locate_file.h), the manual
 # pages in share/man/man1/ and the example macros, when there are any, in
 # share/doc/tblite/examples/. No configuration file is installed: the
 # program writes one with the built-in settings into the user's own
 # directory the first time it runs.
 install(TARGETS tblite tbsetup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tblite_draw LIBRARY DESTINATION ${TBLITE_INSTALL_LIBRARYDIR})
 install(FILES ${TBLITE_DATA_DIR}/TBLITE.HLP ${TBLITE_DATA_DIR}/TBLITE.ERR DESTINATION ${TBLITE_INSTALL_DATADIR})
 
 foreach(page tblite.1 tbsetup.1)
@@ -36,6 +39,8 @@ find_program(TBLITE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TBLITE_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libncursesw6, libtinfo6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libncursesw6, libtinfo6, libsodium23, zlib1g, libcairo2, libfontconfig1")
 endif()
+# Graphs and printed pages are drawn in the DejaVu faces.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 include(CPack)

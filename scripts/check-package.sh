@@ -23,7 +23,7 @@ dpkg-deb --field "$deb" Package Version Depends
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 
-for file in usr/bin/tblite usr/bin/tbsetup usr/share/tblite/TBLITE.HLP usr/share/tblite/TBLITE.ERR \
+for file in usr/bin/tblite usr/bin/tbsetup usr/lib/tblite/tblite-draw.so usr/share/tblite/TBLITE.HLP usr/share/tblite/TBLITE.ERR \
   usr/share/man/man1/tblite.1 usr/share/man/man1/tbsetup.1; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
@@ -56,6 +56,13 @@ grep -q "Invalid Address" <<<"$screen" || fail "a wrong address shows no error m
 message="$(run tblite --convert missing.csv out.csv 2>&1)" && fail "converting a missing file succeeded"
 grep -q "File Not Found" <<<"$message" || fail "a failed conversion gives no error message: $message"
 
+# Graphs are drawn through the drawing library, found from the installed
+# program's own folder: a bar graph of three numbers saved with the
+# worksheet, then converted to PNG.
+run tblite --headless --keys '1<Down>2<Down>3<Enter><Home>/gtb<Esc>raA1..A3<Enter><Esc><Esc><Esc>/fst'"$scratch/bars"'<Enter>' \
+  >/dev/null || fail "making a worksheet with a graph failed"
+run tblite --convert "$scratch/bars.TBS" "$scratch/bars.png" || fail "drawing a graph as PNG failed"
+[ "$(head -c 4 "$scratch/bars.png" | tail -c 3)" = "PNG" ] || fail "the PNG file is not a PNG picture"
 [ -z "$(ls -A "$scratch/work")" ] || fail "the run wrote into its directory: $(ls -A "$scratch/work")"
 [ -f "$scratch/home/.config/tblite/TBLITE.CFG" ] || fail "no configuration in ~/.config/tblite"
 echo "check-package: $(basename "$deb") installs and runs"

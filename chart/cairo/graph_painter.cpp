@@ -1,8 +1,7 @@
-#include "chart/vector_render.h"
+#include "chart/cairo/painters.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <memory>
@@ -12,7 +11,7 @@
 #include "chart/palette.h"
 #include "platform/cp437.h"
 
-namespace chart {
+namespace chart::painters {
 namespace {
 
 constexpr double kLineWidth = 2;
@@ -162,16 +161,6 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
-// cairo keeps the faces it found through fontconfig, and fontconfig its
-// configuration, for the life of the process. Once a drawing is done and
-// every cairo object of it destroyed, both are let go, so that a program
-// that saves a graph now and then holds no font data in between (and the
-// leak checker of the sanitizer build sees nothing left behind).
-void ReleaseFontCaches() {
-  cairo_debug_reset_static_data();
-  FcFini();
-}
-
 bool DrawPng(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
   const int width = static_cast<int>(std::ceil(drawing.canvas.width));
   const int height = static_cast<int>(std::ceil(drawing.canvas.height));
@@ -191,22 +180,18 @@ bool DrawPdf(const Drawing& drawing, const PagePlacement& placement, std::vector
 
 }  // namespace
 
-bool RenderPng(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
+bool GraphPng(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   const bool drawn = DrawPng(drawing, bytes);
   ReleaseFontCaches();
   return drawn;
 }
 
-bool RenderPdf(const Drawing& drawing, std::vector<std::uint8_t>& bytes) {
-  return RenderPdfPage(drawing, PagePlacement{drawing.canvas.width, drawing.canvas.height, 0, 0, 1}, bytes);
-}
-
-bool RenderPdfPage(const Drawing& drawing, const PagePlacement& placement, std::vector<std::uint8_t>& bytes) {
+bool GraphPdfPage(const Drawing& drawing, const PagePlacement& placement, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   const bool drawn = DrawPdf(drawing, placement, bytes);
   ReleaseFontCaches();
   return drawn;
 }
 
-}  // namespace chart
+}  // namespace chart::painters

@@ -178,5 +178,29 @@ TEST_F(GraphConvert, RefusalsLeaveNoFile) {
   }
 }
 
+// The drawing library is loaded only for PNG and PDF: a program whose
+// library folder holds none still starts and writes SVG, and refuses PNG and
+// PDF with error 126, leaving no file.
+TEST_F(GraphConvert, WithoutTheDrawingLibraryOnlySvgIsWritten) {
+  const fs::path alone = folder_ / "alone" / "bin";
+  fs::create_directories(alone);
+  fs::copy_file(fs::path(TBLITE_BIN_DIR) / "tblite", alone / "tblite");
+  for (const char* record : {"TBLITE.HLP", "TBLITE.ERR"}) fs::copy_file(fs::path(TBLITE_BIN_DIR) / record, alone / record);
+  const auto convert = [&](const std::string& output) {
+    const std::string command = "cd '" + folder_.string() + "' && '" + (alone / "tblite").string() +
+                                "' --convert book.TBS '" + output + "' --graph BARS 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(convert("bars.svg"), 0) << ReadFile(folder_ / "stderr.txt");
+  CompareWithGolden(folder_ / "bars.svg", "graph_convert_bars.svg");
+  for (const char* output : {"bars.png", "bars.pdf"}) {
+    EXPECT_EQ(convert(output), 1) << output;
+    EXPECT_FALSE(fs::exists(folder_ / output)) << output;
+    EXPECT_NE(ReadFile(folder_ / "stderr.txt").find("Graph Not Drawn"), std::string::npos)
+        << ReadFile(folder_ / "stderr.txt");
+  }
+}
+
 }  // namespace
 }  // namespace e2e

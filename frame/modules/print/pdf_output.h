@@ -33,8 +33,9 @@ class PdfOutput : public PageSink {
   void EndPage() override { pages_.push_back(std::move(page_)); page_.clear(); }
 
   // Draws the pages and writes the file. False when cairo could not make
-  // the PDF (nothing is written then); a failed write leaves the file
-  // services' result for the caller to report, and the old file as it was.
+  // the PDF or the drawing library is missing (nothing is written then); a
+  // failed write leaves the file services' result for the caller to report,
+  // and the old file as it was.
   bool Commit(std::string_view path) const;
   // The PDF's bytes, for tests; empty when cairo failed.
   std::string Render() const;
