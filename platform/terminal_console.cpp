@@ -648,10 +648,12 @@ void TerminalConsole::Resume() {
   struct winsize size {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
-  clearok(curscr, TRUE);
-  refresh();
+  // The modes first: the screen drawn next is the sign that the terminal
+  // is the program's again, mouse and paste included.
   state_->MouseReporting(true);
   State::BracketedPaste(true);
+  clearok(curscr, TRUE);
+  refresh();
   state_->full_redraw = true;
   state_->showing_message = false;
   state_->shown_shape.reset();
