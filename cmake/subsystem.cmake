@@ -7,6 +7,9 @@ function(tblite_subsystem name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # A file named *_main.cpp is a program's entry point, not library code.
   list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
+  # A module's block adjuster (*_block_adjust.cpp) builds into tb_modules,
+  # whose module-data hook calls it (frame/modules/CMakeLists.txt).
+  list(FILTER sources EXCLUDE REGEX "_block_adjust\\.cpp$")
   if(sources)
     add_library(tb_${name} STATIC ${sources})
     target_include_directories(tb_${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -111,7 +111,48 @@ void ShrinkCorner(StoredReference corner, CellAddress own, CellAddress other, co
   corner.SetStored(axis, corner.Stored(axis) + to - corner.Resolved(own).Get(axis));
 }
 
+// A stored pair of corners after the deletion of a slab: a corner inside it
+// goes to the nearest surviving position on the side of the other corner.
+// False when both corners lie in the slab: every cell of the pair is gone.
+bool ShrinkPair(CellAddress& first, CellAddress& last, const CellsChange& change) {
+  const bool firstGone = model::BlockContains(change.block, first);
+  const bool lastGone = model::BlockContains(change.block, last);
+  if (firstGone && lastGone) return false;
+  if (!firstGone && !lastGone) return true;
+  CellAddress& corner = firstGone ? first : last;
+  const CellAddress other = firstGone ? last : first;
+  const int to = SurvivingCoordinate(other.Get(change.axis), change.block, change.axis);
+  if (to >= 0) corner.Set(change.axis, to);
+  return true;
+}
+
 }  // namespace
+
+bool FollowChange(model::Block& block, const CellsChange& change) {
+  if (change.kind == CellsChange::Kind::kMove) {
+    AdjustPair(block.first, block.last, change.block, change.shift);
+    return true;
+  }
+  return ShrinkPair(block.first, block.last, change);
+}
+
+bool FollowChange(CellAddress& address, const CellsChange& change) {
+  if (change.kind == CellsChange::Kind::kMove) {
+    AdjustCorner(address, change.block, change.shift);
+    return true;
+  }
+  if (!model::BlockContains(change.block, address)) return true;
+  const int after = change.block.last.Get(change.axis) + 1;
+  const int before = change.block.first.Get(change.axis) - 1;
+  if (after <= model::kMaxCoordinate) {
+    address.Set(change.axis, after);
+  } else if (before >= 0) {
+    address.Set(change.axis, before);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 int AdjustTokensForDeletion(const std::uint8_t* tokens, int length, CellAddress own, const model::Block& deleted,
                             int axis, std::uint8_t* out) {
@@ -208,9 +249,11 @@ void AdjustReferences(model::Worksheet& sheet, const model::Block& block, CellAd
     AdjustPair(name->first, name->last, b, shift);
   }
   sheet.names.SelectList(selected);
+  if (stored != nullptr && stored->follow) stored->follow(CellsChange{CellsChange::Kind::kMove, b, shift, 0});
 }
 
-void AdjustForDeletion(model::Worksheet& sheet, const model::Block& deleted, int axis) {
+void AdjustForDeletion(model::Worksheet& sheet, const model::Block& deleted, int axis,
+                       const StoredAddresses* stored) {
   const model::Block d = model::Normalised(deleted);
   model::CellStore& cells = sheet.cells;
   std::array<std::uint8_t, model::kMaxPartLength> tokens{};
@@ -241,24 +284,16 @@ void AdjustForDeletion(model::Worksheet& sheet, const model::Block& deleted, int
   }
   cells.SetKeepChainPosition(keepPosition);
 
+  const CellsChange change{CellsChange::Kind::kDelete, d, {}, axis};
   const int selected = sheet.names.SelectedList();
   sheet.names.SelectList(0);
   std::vector<std::string> gone;
   for (model::RangeName* name = sheet.names.First(); name != nullptr; name = name->next.get()) {
-    const bool firstGone = model::BlockContains(d, name->first);
-    const bool lastGone = model::BlockContains(d, name->last);
-    if (firstGone && lastGone) {
-      gone.push_back(name->name);
-      continue;
-    }
-    CellAddress& corner = firstGone ? name->first : name->last;
-    const CellAddress other = firstGone ? name->last : name->first;
-    if (!firstGone && !lastGone) continue;
-    const int to = SurvivingCoordinate(other.Get(axis), d, axis);
-    if (to >= 0) corner.Set(axis, to);
+    if (!ShrinkPair(name->first, name->last, change)) gone.push_back(name->name);
   }
   for (const std::string& name : gone) sheet.names.DefineRangeName(name, false, {}, {});
   sheet.names.SelectList(selected);
+  if (stored != nullptr && stored->follow) stored->follow(change);
 }
 
 }  // namespace formula

@@ -13,6 +13,7 @@
 //   block is not among them.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "model/cell_types.h"
@@ -20,11 +21,39 @@
 
 namespace formula {
 
-// The worksheet-state blocks and addresses that follow a move: the print
-// block, the search block and the others the command modules keep.
+// One change of the cells' places that stored blocks follow: a move of
+// `block` by `shift`, or the deletion of the columns, rows or pages of
+// `block` (a slab across the other two axes) along the stored `axis`.
+struct CellsChange {
+  enum class Kind { kMove, kDelete };
+  Kind kind = Kind::kMove;
+  model::Block block;
+  model::CellAddress shift;
+  int axis = 0;
+};
+
+// A block kept in the worksheet state follows a change as a range name of
+// the first list does: for a move, each corner inside the moved block moves
+// with it (limited to the worksheet) and the corners are ordered again; for
+// a deletion, a corner in the deleted slab goes to the nearest surviving
+// position on the side of the other corner. False when every cell of the
+// block is deleted (the block is then left as it was: the caller drops it,
+// as a range name is removed).
+bool FollowChange(model::Block& block, const CellsChange& change);
+// A single stored address: it moves as a corner does; when its cell is
+// deleted it goes to the first position after the deleted slab (which the
+// following move brings back into place) or, at the end of the axis, the
+// last one before it. False when no position of the axis survives.
+bool FollowChange(model::CellAddress& address, const CellsChange& change);
+
+// The worksheet-state blocks and addresses that follow a move: the search
+// block and the others the command modules keep. `follow` is told every
+// move and every deletion, for the blocks the command modules keep in
+// their own bytes.
 struct StoredAddresses {
   std::vector<model::Block*> blocks;
   std::vector<model::CellAddress*> addresses;
+  std::function<void(const CellsChange&)> follow;
 };
 
 void AdjustReferences(model::Worksheet& sheet, const model::Block& block, model::CellAddress target,
@@ -47,9 +76,11 @@ bool AdjustFormulaReferences(std::uint8_t* record, model::CellAddress own, const
 //   position on the side of the other corner, so the block shrinks to the
 //   cells that remain;
 // - the range names of the first list shrink the same way, and a name all
-//   of whose cells are gone is removed.
+//   of whose cells are gone is removed;
+// - the stored blocks of `stored` are told through its `follow`.
 // A formula that cannot be stored again shorter keeps its references.
-void AdjustForDeletion(model::Worksheet& sheet, const model::Block& deleted, int axis);
+void AdjustForDeletion(model::Worksheet& sheet, const model::Block& deleted, int axis,
+                       const StoredAddresses* stored = nullptr);
 
 // The deletion adjustment of one formula's tokens (`tokens`, `length`
 // bytes) at `own`, written to `out` (room for `length` bytes). Returns the

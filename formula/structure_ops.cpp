@@ -201,7 +201,7 @@ StructureResult StructureOperations::Insert(Axis axis, int at, int n) {
   const int last = model::kMaxCoordinate;
   const model::Block pushedOut = Slab(axis, std::max(at, last + 1 - n), last);
   Erase(pushedOut);
-  AdjustForDeletion(sheet_, pushedOut, Stored(axis));
+  AdjustForDeletion(sheet_, pushedOut, Stored(axis), stored_);
   if (at + n <= last) {
     const model::Block block = Slab(axis, at, last - n);
     CellAddress target = model::Normalised(block).first;
@@ -227,7 +227,7 @@ StructureResult StructureOperations::Delete(Axis axis, int at, int n) {
   const int last = model::kMaxCoordinate;
   const model::Block deleted = Slab(axis, at, std::min(at + n - 1, last));
   Erase(deleted);
-  AdjustForDeletion(sheet_, deleted, Stored(axis));
+  AdjustForDeletion(sheet_, deleted, Stored(axis), stored_);
   if (at + n <= last) {
     const model::Block block = Slab(axis, at + n, last);
     CellAddress target = model::Normalised(block).first;

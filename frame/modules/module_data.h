@@ -3,7 +3,8 @@
 // module's bytes under its own id, saved in the worksheet file's module
 // section and given back on retrieve. A module encodes and decodes its own
 // bytes; the worksheet file only frames them and asks the module's check
-// whether a file's bytes are ones it could have written.
+// whether a file's bytes are ones it could have written. When cells move or
+// are deleted, each module's adjuster makes the blocks it keeps follow them.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,13 @@
 #include <span>
 #include <vector>
 
+namespace formula {
+struct CellsChange;
+}
+
 namespace modules {
+
+struct ProgramState;
 
 // One id per module; a file holds each id at most once, in rising order.
 enum class ModuleDataId : std::uint8_t {
@@ -29,5 +36,12 @@ inline constexpr std::size_t kModuleDataMax = std::size_t{1} << 20;
 // have written: the worksheet file refuses a file whose module bytes fail
 // this as damaged, before anything of it is used.
 bool CheckModuleData(std::uint8_t id, std::span<const std::uint8_t> bytes);
+
+// Makes every block and address the modules keep (in their bytes of
+// `state.module_data`, and the print block and borders of the state) follow
+// a move or deletion of cells, by the rule range names follow. The frame's
+// reference adjustment calls it for every insert, delete and move of
+// columns, rows, pages and blocks, within the command's undo step.
+void AdjustModuleBlocks(ProgramState& state, const formula::CellsChange& change);
 
 }  // namespace modules

@@ -71,7 +71,10 @@ ProgramState::ProgramState(platform::Console& screen)
   block_formulas.reportError = [this](int error) { ReportError(error); };
   block_operations.formulas = &block_formulas;
   block_operations.SetWaitIndicator([this] { ShowWait(true); });
-  moved_with_cells.blocks = {&print.block, &print.borders[0], &print.borders[1], &print.borders[2], &search.block};
+  moved_with_cells.blocks = {&search.block};
+  // The print blocks and the blocks of the modules' bytes follow moves and
+  // deletions through their modules' adjusters.
+  moved_with_cells.follow = [this](const formula::CellsChange& change) { AdjustModuleBlocks(*this, change); };
   structure.SetStoredAddresses(&moved_with_cells);
 }
 
