@@ -1,8 +1,9 @@
 // Cost of the data commands on 100,000 records: sorting them by two keys
 // (reading the block, ordering it and writing it back; no recalculation),
-// and a query of a label wildcard and a formula criterion over them. The
-// records are 200 pages of 500 rows in three columns: a number, a label of
-// twelve departments and a second number.
+// a query of a label wildcard and a formula criterion over them, a fill of
+// 100,000 positions, and the distribution of the first column into 20
+// bins. The records are 200 pages of 500 rows in three columns: a number, a
+// label of twelve departments and a second number.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,7 +13,9 @@
 #include "formula/cell_entry.h"
 #include "formula/evaluator.h"
 #include "formula/model_sheet.h"
+#include "frame/modules/data/block_fill.h"
 #include "frame/modules/data/block_sort.h"
+#include "frame/modules/data/distribution.h"
 #include "frame/modules/data/query.h"
 #include "model/cell_record.h"
 #include "model/worksheet.h"
@@ -100,5 +103,35 @@ void QueryWildcardAndFormula(benchmark::State& state) {
   state.counters["matches"] = static_cast<double>(found);
 }
 BENCHMARK(QueryWildcardAndFormula)->Unit(benchmark::kMillisecond);
+
+// Each run fills over the numbers of the run before (stores replacing cells).
+void Fill(benchmark::State& state) {
+  auto sheet = Records(0);
+  const model::Block block{At(0, 0, 0), At(0, kRecordsPerPage - 1, kPages - 1)};
+  double start = 0;
+  for (auto _ : state) {
+    const data::DataResult result = data::FillBlock(*sheet, block, {start, 0.5, false, 0}, model::View::Front, {});
+    start += 1;
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["positions"] = kRecords;
+}
+BENCHMARK(Fill)->Unit(benchmark::kMillisecond);
+
+void Distribution(benchmark::State& state) {
+  auto sheet = Records(0);
+  // Bins 50, 100, ... 1000 in column E of the first page.
+  for (int bin = 0; bin < 20; ++bin) {
+    sheet->cells.StoreCell(At(4, bin, 0), model::CellRecord::Number(real::Real::FromInt(50 * (bin + 1))).data());
+  }
+  const model::Block values{At(0, 0, 0), At(0, kRecordsPerPage - 1, kPages - 1)};
+  const model::Block bins{At(4, 0, 0), At(4, 19, 0)};
+  for (auto _ : state) {
+    const data::DataResult result = data::Distribute(*sheet, values, bins, model::View::Front, {});
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["values"] = kRecords;
+}
+BENCHMARK(Distribution)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "frame/choice_box.h"
 #include "frame/modules/data/data_commands.h"
 #include "frame/pointing.h"
+#include "frame/prompts.h"
 #include "platform/signal_watch.h"
 
 namespace frame {
@@ -12,6 +13,8 @@ void InstallDataEntries(Program& program) {
   hooks.point_block = [&program](std::string_view prompt, bool anchored, model::Block& block) {
     return BlockPrompt(program, anchored, prompt, block.first, block.last);
   };
+  hooks.ask_text = [&program](std::string_view prompt, std::string_view default_text, int max_length,
+                              std::string& text) { return StringPrompt(program, prompt, default_text, max_length, text); };
   hooks.choose = [&program](std::string_view question, const std::array<std::string_view, 4>& choices) {
     ChoiceBoxRequest request;
     request.question = question;

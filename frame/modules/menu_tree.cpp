@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "frame/modules/command_codes.h"
+#include "frame/modules/data/data_items.h"
 #include "frame/modules/data/data_topics.h"
 #include "frame/modules/file_commands.h"
 #include "frame/modules/graph_items.h"
@@ -343,9 +344,10 @@ Node PrintMenu() {
 }
 
 // Sort and query, the commands of group 16h (frame/modules/data/): item 0
-// the sort dialog, items 1 to 4 the query actions.
+// the sort dialog, items 1 to 4 the query actions; fill and distribution,
+// items 60h and 61h of group 66h.
 Node DataMenu() {
-  return SubMenu("Data", 'D', "Sort and query the records of the Tierbook", kTopicDataMenu,
+  return SubMenu("Data", 'D', "Sort, query, fill and count the records of the Tierbook", kTopicDataMenu,
                  {Command("Sort", 'S', "Sort the records of a block by up to nine keys",
                           CommandCode(kModuleGroup16, 0), data::kSortTopic),
                   SubMenu("Query", 'Q', "Find, copy or delete the records that match the criteria", data::kQueryTopic,
@@ -356,7 +358,11 @@ Node DataMenu() {
                            Command("Unique", 'U', "Copy the matching records without repeats",
                                    CommandCode(kModuleGroup16, 3), data::kExtractTopic),
                            Command("Delete", 'D', "Delete the matching records from the input block",
-                                   CommandCode(kModuleGroup16, 4), data::kDeleteTopic)})});
+                                   CommandCode(kModuleGroup16, 4), data::kDeleteTopic)}),
+                  Command("Fill", 'F', "Fill a block with numbers from a start value by a step",
+                          CommandCode(kModuleGroup66, data::kItemFill), data::kFillTopic),
+                  Command("Distribution", 'D', "Count how many values of a block fall into each bin",
+                          CommandCode(kModuleGroup66, data::kItemDistribution), data::kDistributionTopic)});
 }
 
 // The root items whose commands come later, with their notes.

@@ -2,7 +2,9 @@
 // menu by pick letters: the sort dialog and sorts by two keys, Esc in the
 // dialog and at the key questions, the query dialogs of Find, Extract,
 // Unique and Delete with their blocks typed as addresses, an output block
-// too small, and the settings kept in the worksheet file.
+// too small, and the settings kept in the worksheet file; the sort block
+// following an inserted row, and undo putting it back; Fill and
+// Distribution with their prompts, errors and kept settings.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/golden_run.h"
@@ -55,6 +57,26 @@ const KeyRun kDataRuns[] = {
     // (leaving the dialog recalculates, which counts as a change).
     {"data_settings_saved_with_the_file",
      TABLE "/dsbA2..C6<Enter>1B2<Enter>dt<Esc><F8>people<Enter>/tety/ds<Esc>/frpeople<Enter>y/ds", "", true, false},
+    // A row inserted above the records moves the sort block with them: the
+    // label typed into the new row is not sorted among the records.
+    {"data_sort_after_a_row_is_inserted",
+     TABLE "/dsbA2..C6<Enter>1B2<Enter>an<Esc><Home><Down>/tir<Enter>Staff<Enter>/dss", "", true, true},
+    {"data_sort_block_after_undo_of_the_insert",
+     TABLE "/dsbA2..C6<Enter>1B2<Enter>an<Esc><Home><Down>/tir<Enter><AltBkSp>/ds", "", true, false},
+    // ---- fill and distribution ----
+    {"data_fill_prompt", "/df", "", true, false},
+    // The Data menu stays open after Fill and Distribution.
+    {"data_fill_columns", "/dfA1..B3<Enter>1<Enter>2<Enter><Enter>", "", true, true},
+    {"data_fill_columns_menu_closed", "/dfA1..B3<Enter>1<Enter>2<Enter><Enter><Esc><Esc>", "", true, false},
+    {"data_fill_stop", "/dfA1..A10<Enter><Enter>0.5<Enter>2<Enter><Esc><Esc>", "", false, true},
+    {"data_fill_not_a_number", "/dfA1..A3<Enter>one<Enter><Enter><Enter>", "", true, false},
+    {"data_fill_settings_saved_with_the_file",
+     "/dfA1..A3<Enter>5<Enter>5<Enter>20<Enter><Esc><Esc><F8>fills<Enter>/tet/frfills<Enter>/df<Enter><Enter><Enter>",
+     "", true, false},
+    {"data_distribution",
+     TABLE "<F5>E1<Enter>100<Down>150<Down>200<Enter>/ddC2..C6<Enter>E1..E3<Enter><Esc><Esc>", "", true, true},
+    {"data_distribution_bin_not_a_number",
+     TABLE "<F5>E1<Enter>100<Down>many<Enter>/ddC2..C6<Enter>E1..E2<Enter>", "", true, false},
 };
 
 class DataRun : public e2e::HeadlessRun {};

@@ -1,6 +1,8 @@
 // Sort and query in a real terminal: three numbers typed under a name are
 // sorted from the sort dialog, then Find moves the pointer to the record
 // that the criteria pick, with its own key bar, and Esc brings it back.
+// Fill and Distribution from the Data menu: a column filled by a step, then
+// counted into two bins, the counts beside the bins.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -75,6 +77,33 @@ TEST_F(DataInATerminal, SortFromTheDialogThenFindTheRecord) {
   ASSERT_TRUE(session_.WaitUntil([&] { return session_.ScreenText().find("Next record") == std::string::npos; }))
       << session_.ScreenText();
   ASSERT_TRUE(session_.WaitUntil([&] { return Row(1).find("C3;1") != std::string::npos; })) << session_.ScreenText();
+}
+
+TEST_F(DataInATerminal, FillAColumnThenCountItIntoBins) {
+  session_.Send("/df");
+  Answer("Fill which block?:", "A1..A6\r");
+  Answer("Start", "2\r");
+  Answer("Step", "3\r");
+  Answer("Stop", "\r");
+  // A1..A6 now hold 2, 5, 8, 11, 14, 17; the Data menu stays open.
+  ASSERT_TRUE(session_.WaitUntil([&] { return Row(10).substr(0, 11) == "  6      17"; })) << session_.ScreenText();
+  // Esc closes the Data menu, a second Esc the main menu.
+  session_.Send(kEsc);
+  ASSERT_TRUE(session_.WaitUntil([&] { return session_.ScreenText().find("Distribution") == std::string::npos; }))
+      << session_.ScreenText();
+  session_.Send(kEsc);
+  ASSERT_TRUE(session_.WaitForText("1=Help")) << session_.ScreenText();
+  session_.Send("\x1b[15~");  // F5
+  Answer("Cell to goto?", "C1\r");
+  session_.Send(std::string("5") + kDown + "12" + kDown);
+  session_.Send("/dd");
+  Answer("Values block?:", "A1..A6\r");
+  Answer("Bins block?:", "C1..C2\r");
+  // 2 and 5 are at most 5; 8 and 11 at most 12; 14 and 17 above both.
+  ASSERT_TRUE(session_.WaitUntil([&] { return Row(7).substr(21, 17) == "                2"; }))
+      << session_.ScreenText();
+  EXPECT_EQ(Row(5).substr(21, 17), "       5        2") << session_.ScreenText();
+  EXPECT_EQ(Row(6).substr(21, 17), "      12        2") << session_.ScreenText();
 }
 
 }  // namespace

@@ -318,6 +318,8 @@ const ExpectedItem kItems[] = {
     {"Data/Query/Extract", 0x1602, 183},
     {"Data/Query/Unique", 0x1603, 183},
     {"Data/Query/Delete", 0x1604, 184},
+    {"Data/Fill", 0x6660, 185},
+    {"Data/Distribution", 0x6661, 186},
     {"Quit", 0x0100, 107},
 };
 

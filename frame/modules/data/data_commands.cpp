@@ -6,7 +6,9 @@
 #include "display/grid.h"
 #include "display/screen_layout.h"
 #include "frame/modules/data/block_sort.h"
+#include "frame/modules/data/data_items.h"
 #include "frame/modules/data/field_dialog.h"
+#include "frame/modules/data/fill_commands.h"
 #include "frame/modules/data/query.h"
 #include "frame/modules/search_dialog.h"
 #include "model/address_text.h"
@@ -68,24 +70,6 @@ std::string KeyValue(const modules::ProgramState& state, const SortKey& key) {
   return text;
 }
 
-RunHooks RunHooksOf(modules::ProgramState& state, const DataCommandHooks& hooks) {
-  RunHooks run;
-  run.stop = hooks.stop;
-  run.report = [&state](int error) { state.ReportError(error); };
-  run.wait = [&state](bool shown) { state.ShowWait(shown); };
-  return run;
-}
-
-// Points a block of the settings; the block is set unless cancelled.
-void PointSetting(const DataCommandHooks& hooks, std::string_view prompt, bool& set, model::Block& block,
-                  model::CellAddress current) {
-  if (!hooks.point_block) return;
-  model::Block pointed = set ? block : model::Block{current, current};
-  if (hooks.point_block(prompt, set, pointed)) return;
-  block = model::Normalised(pointed);
-  set = true;
-}
-
 // ---- sort -------------------------------------------------------------------
 
 // Asks for a key: its cell, its order and which kind comes first. The key
@@ -103,6 +87,24 @@ void AskKey(modules::ProgramState& state, const DataCommandHooks& hooks, bool by
 }
 
 }  // namespace
+
+RunHooks RunHooksOf(modules::ProgramState& state, const DataCommandHooks& hooks) {
+  RunHooks run;
+  run.stop = hooks.stop;
+  run.report = [&state](int error) { state.ReportError(error); };
+  run.wait = [&state](bool shown) { state.ShowWait(shown); };
+  return run;
+}
+
+bool PointSetting(const DataCommandHooks& hooks, std::string_view prompt, bool& set, model::Block& block,
+                  model::CellAddress current) {
+  if (!hooks.point_block) return true;
+  model::Block pointed = set ? block : model::Block{current, current};
+  if (hooks.point_block(prompt, set, pointed)) return true;
+  block = model::Normalised(pointed);
+  set = true;
+  return false;
+}
 
 DataSettings LoadDataSettings(const modules::ProgramState& state) {
   const auto found = state.module_data.find(modules::ModuleDataId::kData);
@@ -330,6 +332,15 @@ void InstallDataCommands(modules::ProgramState& state, DataCommandHooks hooks) {
   state.entries.group16_first = [&state, hooks](int, int) { SortCommand(state, hooks); };
   state.entries.group16_second = [&state, hooks](int item) {
     if (item >= 1 && item <= 4) QueryCommand(state, hooks, static_cast<QueryAction>(item));
+  };
+  state.entries.group66 = [&state, hooks, others = state.entries.group66](int item) {
+    if (item == kItemFill) {
+      FillCommand(state, hooks);
+    } else if (item == kItemDistribution) {
+      DistributionCommand(state, hooks);
+    } else if (others) {
+      others(item);
+    }
   };
 }
 

@@ -16,6 +16,11 @@ inline constexpr int kErrorUnknownField = 115;
 inline constexpr int kErrorNoOutputBlock = 116;
 inline constexpr int kErrorOutputTooSmall = 117;
 inline constexpr int kErrorOutputOverlaps = 118;
+inline constexpr int kErrorFillNotNumber = 155;
+inline constexpr int kErrorFillTooLarge = 156;
+inline constexpr int kErrorBinNotNumber = 157;
+inline constexpr int kErrorNoRoomForCounts = 158;
+inline constexpr int kErrorCountsOverlap = 159;
 
 // What a data command did.
 enum class DataResult {

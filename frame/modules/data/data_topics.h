@@ -11,5 +11,7 @@ inline constexpr std::uint16_t kQueryTopic = 181;
 inline constexpr std::uint16_t kFindTopic = 182;
 inline constexpr std::uint16_t kExtractTopic = 183;
 inline constexpr std::uint16_t kDeleteTopic = 184;
+inline constexpr std::uint16_t kFillTopic = 185;
+inline constexpr std::uint16_t kDistributionTopic = 186;
 
 }  // namespace data
