@@ -130,6 +130,12 @@ TEST(NumberText, WritesShortDecimalsAsThemselves) {
                         Case{-1234.5, "-1234.5"}, Case{100000.125, "100000.125"}, Case{-0.5, "-0.5"}}) {
     EXPECT_EQ(NumberText(real::Real::FromDouble(c.value)), c.text);
   }
+  // Prices whose nearest 48-bit real lies a little apart from them.
+  for (const char* text : {"60152.27", "88925.93", "4866.26", "41784.1", "0.07", "1234567.89", "-99999.99"}) {
+    real::Real value;
+    ASSERT_EQ(real::ReadReal(text, value), 0);
+    EXPECT_EQ(NumberText(value), text);
+  }
   // u / 2^m is u x 5^m / 10^m exactly: its digits are those of u x 5^m
   // with m decimals, the shortest text there is when they are at most the
   // eleven digits a 48-bit real always keeps.

@@ -27,9 +27,22 @@ constexpr std::array<double, kMostFixedDecimals + 1> kPowersOfTen{1,    1e1, 1e2
 // covers.
 constexpr double kReadsBack = 1.0 / 4398046511104.0;  // 2^-42
 
+// True when the decimal `whole` / 10^n reads back as the 48-bit real `d`:
+// the quotient of the two exact doubles is the decimal correctly rounded,
+// and rounding that to 48 bits gives what reading the decimal gives unless
+// its 13 dropped bits are exactly a half (then false: not decided here).
+// So 60152.27 is written as itself, not as 60152.26999998, though the real
+// nearest to it lies further from it than the closeness test takes.
+bool ReadsBackAs(double whole, int n, double d) {
+  const double quotient = whole / kPowersOfTen[static_cast<std::size_t>(n)];
+  if ((std::bit_cast<std::uint64_t>(quotient) & 0x1FFF) == 0x1000) return false;
+  return real::Real::FromDouble(quotient).ToDouble() == d;
+}
+
 // The fewest decimals n for which value x 10^n lies that near a whole
-// number, written as that number with n decimals; false when there are
-// none (the digits are then found the long way).
+// number, or for which that whole number over 10^n reads back as the
+// value, written as that number with n decimals; false when there are none
+// (the digits are then found the long way).
 bool AppendFixed(std::string& out, double d) {
   const double magnitude = std::fabs(d);
   if (magnitude < kSmallestFixed || magnitude >= kLargestFixed) return false;
@@ -37,7 +50,7 @@ bool AppendFixed(std::string& out, double d) {
     const double scaled = d * kPowersOfTen[static_cast<std::size_t>(n)];
     if (std::fabs(scaled) >= kLargestFixed) return false;
     const double whole = std::nearbyint(scaled);
-    if (std::fabs(scaled - whole) > std::fabs(scaled) * kReadsBack) continue;
+    if (std::fabs(scaled - whole) > std::fabs(scaled) * kReadsBack && !ReadsBackAs(whole, n, d)) continue;
     // The digits from the last one back, the point after `n` of them and a
     // zero before it when there are no more, then the sign: one append.
     char text[48];
