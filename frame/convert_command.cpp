@@ -208,6 +208,19 @@ int RunConvert(const RunOptions& run) {
                                     ", or .SVG .PNG .PDF for a graph)");
   }
 
+  // The password of --password-fd, read once: for a protected IN, and
+  // for a worksheet OUT, which is then written protected by it.
+  modules::PasswordText password;
+  bool have_password = false;
+  std::string password_problem;
+  const auto take_password = [&] {
+    if (!have_password && password_problem.empty()) have_password = ReadPassword(run.password_fd, password, password_problem);
+    return have_password;
+  };
+  const bool protect_output =
+      !run.password_fd.empty() && out_type == static_cast<int>(exchange::FileType::kWorksheet);
+  if (protect_output && !take_password()) return Fail(options.output, password_problem);
+
   // Read.
   exchange::ExchangeReport in_report;
   const model::CellAddress origin{0, 0, static_cast<std::int16_t>(options.page == 0 ? 0 : options.page - 1)};
@@ -242,9 +255,7 @@ int RunConvert(const RunOptions& run) {
     if (saved) {
       // The cells stay in the file's bytes.
     } else if (modules::StartsEncryptedWorksheet(bytes)) {
-      modules::PasswordText password;
-      std::string problem;
-      if (!ReadPassword(run.password_fd, password, problem)) return Fail(options.input, problem);
+      if (!take_password()) return Fail(options.input, password_problem);
       if (const int error = modules::DecodeEncryptedWorksheetFile(bytes, password, contents); error != 0) {
         return Fail(options.input, ErrorText(state, error));
       }
@@ -258,7 +269,7 @@ int RunConvert(const RunOptions& run) {
     state.Settings().currentCell = {};
     state.Settings().view = model::View::Front;
   } else if (in_type == static_cast<int>(exchange::FileType::kText) &&
-             out_type == static_cast<int>(exchange::FileType::kWorksheet) && !options.recalc) {
+             out_type == static_cast<int>(exchange::FileType::kWorksheet) && !options.recalc && !protect_output) {
     // A table of text goes into the worksheet file as it is read, without
     // the cell store, unless it holds what needs the worksheet.
     exchange::CellList list(state.worksheet.settings.defaultSetupIndex);
@@ -291,6 +302,15 @@ int RunConvert(const RunOptions& run) {
     block = formula::kWholeWorksheet;
   } else if (!(saved ? saved->Bounds(options.page - 1, block) && StartAtA1(block) : UsedBlock(state, options.page, block))) {
     block = model::Block{origin, origin};
+  }
+  if (protect_output) {
+    // As the export of a worksheet file writes it, encrypted.
+    const int error = modules::WriteWorksheetFile(
+        exchange::ExportFileName(options.output, out_type), state.worksheet, modules::ExtrasOf(state),
+        model::Normalised(block) == formula::kWholeWorksheet ? std::nullopt
+                                                             : std::optional<model::Block>(model::Normalised(block)),
+        &password);
+    return error == 0 ? 0 : Fail(options.output, ErrorText(state, error));
   }
   exchange::ExchangeReport out_report;
   const int error = exchange::ExportFile(state, options.output, out_type, block, out_report, {},

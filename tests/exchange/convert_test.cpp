@@ -135,6 +135,39 @@ TEST_F(Convert, EveryKindOfTableGoesThroughTheWorksheetFileAndBack) {
   }
 }
 
+// --password-fd with a worksheet OUT writes it protected by that password,
+// which a conversion back then needs.
+TEST_F(Convert, PasswordFdProtectsAWorksheetOutput) {
+  WriteText(File("in.csv"), "Smith's pay,42\r\n");
+  const auto with_password = [this](const char* password, std::vector<std::string> arguments) {
+    WriteText(File("password.txt"), password);
+    const int fd = ::open(File("password.txt").c_str(), O_RDONLY);  // inherited by the program
+    arguments.push_back("--password-fd");
+    arguments.push_back(std::to_string(fd));
+    const int status = Run(arguments);
+    ::close(fd);
+    return status;
+  };
+  ASSERT_EQ(with_password("s3cret\n", {"--convert", "in.csv", "locked.tbs"}), 0) << err;
+  const std::string locked = ReadFile(File("locked.tbs"));
+  EXPECT_EQ(locked.find("Smith"), std::string::npos);
+  EXPECT_EQ(locked.find("s3cret"), std::string::npos);
+  EXPECT_EQ(Run({"--convert", "locked.tbs", "out.csv"}), 1);
+  EXPECT_NE(err.find("password-protected"), std::string::npos) << err;
+  EXPECT_EQ(with_password("wrong\n", {"--convert", "locked.tbs", "out.csv"}), 1);
+  EXPECT_FALSE(fs::exists(File("out.csv")));
+  ASSERT_EQ(with_password("s3cret\n", {"--convert", "locked.tbs", "out.csv"}), 0) << err;
+  EXPECT_EQ(ReadFile(File("out.csv")), "Smith's pay,42\r\n");
+  // A protected worksheet converted to a worksheet stays protected.
+  ASSERT_EQ(with_password("s3cret\n", {"--convert", "locked.tbs", "again.tbs"}), 0) << err;
+  EXPECT_EQ(ReadFile(File("again.tbs")).find("Smith"), std::string::npos);
+  ASSERT_EQ(with_password("s3cret\n", {"--convert", "again.tbs", "back.csv"}), 0) << err;
+  EXPECT_EQ(ReadFile(File("back.csv")), "Smith's pay,42\r\n");
+  // An empty password writes nothing.
+  EXPECT_EQ(with_password("\n", {"--convert", "in.csv", "empty.tbs"}), 1);
+  EXPECT_FALSE(fs::exists(File("empty.tbs")));
+}
+
 struct Failure {
   const char* name;
   const char* input_name;
