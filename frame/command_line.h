@@ -23,7 +23,8 @@
 //   --graph NAME          with --convert to .SVG, .PNG or .PDF: that named
 //                         graph instead of the current one
 //   --encoding utf8|437   the character set of text IN and OUT
-//   --password-fd N       the password of a password-protected input, read
+//   --password-fd N       the password of a password-protected input, and of
+//                         a worksheet output then written protected, read
 //                         from the open file descriptor N (never given on
 //                         the command line, where other users could see it)
 //
