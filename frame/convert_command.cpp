@@ -214,7 +214,9 @@ int RunConvert(const RunOptions& run) {
   bool have_password = false;
   std::string password_problem;
   const auto take_password = [&] {
-    if (!have_password && password_problem.empty()) have_password = ReadPassword(run.password_fd, password, password_problem);
+    if (!have_password && password_problem.empty()) {
+      have_password = ReadPassword(run.password_fd, password, password_problem);
+    }
     return have_password;
   };
   const bool protect_output =
@@ -228,7 +230,8 @@ int RunConvert(const RunOptions& run) {
   // own bytes, without the cell store, when its cells fill their block.
   std::unique_ptr<exchange::SavedCells> saved;
   modules::WorksheetFileContents contents;  // the bytes the saved cells are read from
-  const bool through_store = options.recalc || graph_out || out_type == static_cast<int>(exchange::FileType::kWorksheet);
+  const bool through_store =
+      options.recalc || graph_out || out_type == static_cast<int>(exchange::FileType::kWorksheet);
   if (in_type == static_cast<int>(exchange::FileType::kWorksheet)) {
     // Read in one piece, not grown piece by piece: a million cells are
     // twenty megabytes.
@@ -300,7 +303,8 @@ int RunConvert(const RunOptions& run) {
   const bool whole_worksheet = out_type == static_cast<int>(exchange::FileType::kWorksheet) && options.page == 0;
   if (whole_worksheet) {
     block = formula::kWholeWorksheet;
-  } else if (!(saved ? saved->Bounds(options.page - 1, block) && StartAtA1(block) : UsedBlock(state, options.page, block))) {
+  } else if (!(saved ? saved->Bounds(options.page - 1, block) && StartAtA1(block)
+                      : UsedBlock(state, options.page, block))) {
     block = model::Block{origin, origin};
   }
   if (protect_output) {
