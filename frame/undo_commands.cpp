@@ -112,6 +112,14 @@ void ShowReplayed(Program& program, const model::ReplayedStep& step, std::string
   state.status_note = std::string(note) + step.label;
 }
 
+// The status line after a step closed: found too large while it ran, it
+// says so; said too large at a prompt and then cancelled, the history was
+// not cleared after all and the note no longer holds.
+void ShowStepOutcome(Program& program, model::StepOutcome outcome) {
+  if (outcome == model::StepOutcome::kTooLarge) ShowStatusNote(program, std::string(kTooLargeAfter));
+  if (outcome == model::StepOutcome::kRefusedUnchanged) program.state.status_note.clear();
+}
+
 bool MacroActive(Program& program) {
   return (program.macros && program.macros->Interpreter().Running()) || program.keys.Playback();
 }
@@ -180,12 +188,7 @@ UndoStep::UndoStep(Program& program, std::string label, model::RecalcAfter recal
   journal.SetRecalc(recalc, at);
 }
 
-UndoStep::~UndoStep() {
-  switch (Journal(program_).EndStep()) {
-    case model::StepOutcome::kTooLarge: ShowStatusNote(program_, std::string(kTooLargeAfter)); break;
-    default: break;
-  }
-}
+UndoStep::~UndoStep() { ShowStepOutcome(program_, Journal(program_).EndStep()); }
 
 void NoteCommandBlock(Program& program, const model::Block& block) {
   model::UndoJournal& journal = Journal(program);
@@ -210,7 +213,7 @@ void FollowMacroRun(Program& program) {
     journal.SetRecalc(model::RecalcAfter::kFull);
   } else if (!active && program.ready.macro_step) {
     program.ready.macro_step = false;
-    if (journal.EndStep() == model::StepOutcome::kTooLarge) ShowStatusNote(program, std::string(kTooLargeAfter));
+    ShowStepOutcome(program, journal.EndStep());
   }
 }
 

@@ -217,6 +217,8 @@ void UndoJournal::BeginStep(std::string label) {
   open_.image.pointer = PointerNow();
   too_large_ = false;
   reserve_refused_ = false;
+  discarding_ = false;
+  cells_changed_ = false;
   erased_ = false;
   has_last_ = false;
   label_added_ = false;
@@ -252,10 +254,16 @@ void UndoJournal::StopRecording() {
 
 bool UndoJournal::Reserve(std::size_t bytes) {
   if (depth_ == 0 || !recording_) return true;
+  if (discarding_) return false;
   if (open_.image.cells.size() + bytes <= budget_.bytes) return true;
   too_large_ = true;
   reserve_refused_ = true;
-  StopRecording();
+  // The images kept so far go; the step goes on watching, so that a command
+  // cancelled after this, with nothing changed before, leaves the history
+  // as it was.
+  discarding_ = true;
+  cells_changed_ = !open_.image.cells.empty();
+  std::vector<std::uint8_t>().swap(open_.image.cells);
   return false;
 }
 
@@ -285,6 +293,10 @@ void UndoJournal::Record(CellAddress address, const std::uint8_t* record) {
 
 void UndoJournal::BeforeCellChange(CellAddress address, const std::uint8_t* before) {
   if (!recording_ || !address.IsValid()) return;
+  if (discarding_) {
+    cells_changed_ = true;
+    return;
+  }
   // The same cell changed twice in a row keeps its first image only.
   if (has_last_ && last_recorded_ == address) return;
   has_last_ = true;
@@ -306,6 +318,10 @@ StepOutcome UndoJournal::EndStep() {
     return StepOutcome::kCleared;
   }
   if (too_large_ || !was_recording) {
+    if (reserve_refused_ && !cells_changed_ && Matches(*open_.image.shared)) {
+      DropOpen();
+      return StepOutcome::kRefusedUnchanged;
+    }
     DropOpen();
     Clear();
     return reserve_refused_ ? StepOutcome::kTooLargeSaid : StepOutcome::kTooLarge;

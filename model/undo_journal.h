@@ -23,7 +23,8 @@
 // worksheet's record memory. The history holds at most a budget of bytes and
 // of steps; the oldest steps go first. A step that alone outgrows the budget
 // stops recording and, when it closes, clears the whole history: the command
-// itself always runs to its end.
+// itself always runs to its end. One refused before it changed anything
+// and then cancelled leaves the history as it was.
 #pragma once
 
 #include <cstddef>
@@ -88,6 +89,8 @@ enum class StepOutcome : std::uint8_t {
   kEmpty,     // nothing changed: no step
   kTooLarge,  // outgrew the budget: the history is cleared
   kTooLargeSaid,  // the same, when Reserve refused it before the command ran
+  kRefusedUnchanged,  // Reserve refused it, and then nothing changed (the
+                      // command was cancelled): the history stays
   kCleared,   // the whole worksheet was replaced: the history is cleared
   kJoined,    // an inner step: the outer one goes on
 };
@@ -127,7 +130,7 @@ class UndoJournal final : public CellChangeObserver {
   void SetRecalc(RecalcAfter recalc, CellAddress at = {});
   // Before a command changes about `bytes` bytes of cells: false when that
   // cannot fit the budget; the step then records nothing more and clears the
-  // history when it closes.
+  // history when it closes, unless nothing changed after all.
   bool Reserve(std::size_t bytes);
   StepOutcome EndStep();
 
@@ -212,6 +215,10 @@ class UndoJournal final : public CellChangeObserver {
   int depth_ = 0;
   bool too_large_ = false;
   bool reserve_refused_ = false;
+  // After a refused Reserve the step keeps no more images but still
+  // notices whether a cell of it changes (or had changed before).
+  bool discarding_ = false;
+  bool cells_changed_ = false;
   bool erased_ = false;
   bool recording_ = false;
   Step open_;

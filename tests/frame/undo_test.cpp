@@ -426,6 +426,26 @@ TEST_F(UndoTest, ACommandTooLargeForTheBudgetRunsWholeAndClearsTheHistory) {
   EXPECT_FALSE(program.state.undo.CanUndo());
 }
 
+// A command said too large at its block prompt and then cancelled at the
+// next one changed nothing: the history stays, and so does the worksheet.
+TEST_F(UndoTest, ACommandSaidTooLargeAndThenCancelledKeepsTheHistory) {
+  program.state.undo.SetBudget(model::UndoBudget{4096, 100});
+  Type("<F5>G1<Enter>/biA11..C510<Enter>#<Enter>5<Enter>");
+  ASSERT_TRUE(program.state.undo.CanUndo());
+  const Bytes before = Snapshot();
+  // The copy's source is counted at its prompt, the destination's prompt
+  // is left with Esc.
+  Type("/bcA11..C510<Enter><Esc><Esc><Esc><Esc>");
+  EXPECT_EQ(Note(), "");
+  EXPECT_TRUE(Same(Snapshot(), before));
+  ASSERT_TRUE(program.state.undo.CanUndo());
+  EXPECT_EQ(program.state.undo.UndoLabel(), "Entry G1;1");
+  // Carried out, the same command clears it.
+  Type("/bcA11..C510<Enter>E11<Enter>");
+  EXPECT_EQ(model::RecordKindByte(program.Worksheet().cells.FindCell(At("G510"))), 2) << "the copy ran";
+  EXPECT_FALSE(program.state.undo.CanUndo());
+}
+
 // ---- commands too large for the history that name no block first ----
 
 // A worksheet of 1,500 numbers (A1..C500) under a history of 4 KB: each

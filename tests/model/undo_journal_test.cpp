@@ -210,6 +210,22 @@ TEST_P(UndoJournalTest, TheBudgetKeepsTheNewestStepsAndRefusesAStepLargerThanItA
   EXPECT_EQ(journal->EndStep(), StepOutcome::kTooLargeSaid);
   EXPECT_FALSE(journal->CanUndo());
 
+  // Refused and then nothing changed (the command was cancelled): the
+  // history stays; a cell changed before the refusal clears it.
+  journal->BeginStep("kept");
+  Store({1, 9, 0}, CellKind::Number, 1);
+  journal->EndStep();
+  journal->BeginStep("cancelled");
+  EXPECT_FALSE(journal->Reserve(5000));
+  EXPECT_EQ(journal->EndStep(), StepOutcome::kRefusedUnchanged);
+  ASSERT_TRUE(journal->CanUndo());
+  EXPECT_EQ(journal->UndoLabel(), "kept");
+  journal->BeginStep("changed first");
+  Store({2, 9, 0}, CellKind::Number, 1);
+  EXPECT_FALSE(journal->Reserve(5000));
+  EXPECT_EQ(journal->EndStep(), StepOutcome::kTooLargeSaid);
+  EXPECT_FALSE(journal->CanUndo());
+
   // A count of steps.
   journal->SetBudget(UndoBudget{std::size_t{1} << 20, 4});
   for (std::uint8_t n = 0; n < 10; ++n) {
