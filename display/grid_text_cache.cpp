@@ -51,7 +51,8 @@ const std::string& NumberTextCache::Text(real::Real value, FormatPair format, in
   entry.value = bytes;
   entry.format = format;
   entry.width = width;
-  entry.text = NumberCellText(value, format, width, characters_, options_, {});
+  entry.text.clear();
+  AppendNumberCellText(entry.text, value, format, width, characters_, options_, {});
   return entry.text;
 }
 

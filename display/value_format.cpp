@@ -3,7 +3,10 @@
 #include "formula/general_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include "model/date_serial.h"
 #include "real/real_text.h"
@@ -37,6 +40,16 @@ const Real& PowerOfTen(int d) {
 
 // 0.5 with the low mantissa byte 110: a half plus about 1E-10.
 constexpr Real kRoundingHalf = Real::FromByteArray({0x80, 110, 0x00, 0x00, 0x00, 0x00});
+
+// x × 10^d moved half a unit (and the rounding bias) away from zero, for d
+// from 0 to 38: its whole part is x rounded to d decimals, counted in units
+// of 10^-d. False when x × 10^d leaves the 48-bit range.
+bool ShiftedUnits(Real x, int d, Real& shifted) {
+  const Real scaled = x * PowerOfTen(d);
+  if (real::Abs(scaled) == Real::Largest()) return false;
+  shifted = x.IsNegative() ? scaled - kRoundingHalf : scaled + kRoundingHalf;
+  return true;
+}
 
 std::string Fixed(Real x, int decimals) {
   return real::FixedText(x, std::clamp(decimals, 0, kMaxTextDecimals));
@@ -114,6 +127,249 @@ std::string TimeText(Real v, int code) {
   return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds) + suffix;
 }
 
+// ---------------------------------------------------------------------------
+// The shorter way to a number's text: the common formats of ordinary numbers
+// written straight into a small buffer, without the texts the general steps
+// build and take apart. It takes Fixed, Currency, Percent and the
+// parenthesised fixed forms with 0 to 15 decimals (with and without
+// thousands separators) while the rounded number has at most 11 digits,
+// and General for magnitudes above 1E-10 and below 1E11 whose whole part
+// fits the column; everything else, and any configuration whose characters
+// could be mistaken for the number's own (a digit as decimal separator, a
+// currency symbol holding a digit or a "."), takes the general steps.
+// Tests compare the two ways value by value.
+
+constexpr int kShortMostDecimals = 15;
+// Below 10^11 units the fixed text of a rounded value is exactly its units
+// with d decimals: 11 significant digits always reach the last decimal.
+constexpr double kShortLimit = 1e11;
+// A General product closer than this to a half takes the general steps: the
+// double product is within 2^-17 of the exact one below 1E11.
+constexpr double kHalfMargin = 1.0 / 4096;
+constexpr int kGeneralDecimals = 10;
+constexpr int kGeneralDigits = 11;
+
+// 10^0 to 10^15, exact in both.
+constexpr auto kDoublePowers = [] {
+  std::array<double, kShortMostDecimals + 1> powers{};
+  double power = 1;
+  for (double& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+constexpr auto kUnitPowers = [] {
+  std::array<std::uint64_t, kShortMostDecimals + 1> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// A number's text before it is placed in its column, written from its last
+// character to its first, with blanks before it: a column up to the
+// buffer's size is its last characters.
+class ShortText {
+ public:
+  static constexpr std::size_t kSize = 64;
+  ShortText() { text_.fill(' '); }
+  void Put(char c) { *--first_ = c; }
+  void Put(std::string_view text) {
+    first_ -= text.size();
+    if (!text.empty()) std::memcpy(first_, text.data(), text.size());
+  }
+  // Two digits, 00 to 99.
+  void PutPair(std::uint64_t pair) {
+    first_ -= 2;
+    std::memcpy(first_, &kDigitPairs[2 * pair], 2);
+  }
+  std::size_t Size() const { return static_cast<std::size_t>(End() - first_); }
+  // The last `width` characters (at most kSize).
+  const char* Column(std::size_t width) const { return End() - width; }
+
+ private:
+  static constexpr char kDigitPairs[] =
+      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+  const char* End() const { return text_.data() + text_.size(); }
+  // Sign or "(", symbol, 11 digits and 3 separators, the decimal
+  // separator and 15 decimals, ")" or "%" or a blank: well within.
+  std::array<char, kSize> text_;
+  char* first_ = text_.data() + text_.size();
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The symbol cannot be taken for part of the number by the separator steps.
+bool IsPlainSymbol(std::string_view symbol) {
+  return std::none_of(symbol.begin(), symbol.end(), [](char c) { return c == '.' || IsDigit(c); });
+}
+
+// The whole number `whole` (at least one digit), `thousands` (when set)
+// between groups of three digits.
+void PutWhole(ShortText& out, std::uint64_t whole, std::optional<char> thousands) {
+  if (!thousands) {
+    for (; whole >= 100; whole /= 100) out.PutPair(whole % 100);
+    if (whole >= 10) {
+      out.PutPair(whole);
+    } else {
+      out.Put(static_cast<char>('0' + whole));
+    }
+    return;
+  }
+  int count = 0;
+  do {
+    if (count > 0 && count % 3 == 0) out.Put(*thousands);
+    out.Put(static_cast<char>('0' + whole % 10));
+    whole /= 10;
+    ++count;
+  } while (whole != 0);
+}
+
+// `digits` digits of `fraction`, leading zeros included.
+void PutFraction(ShortText& out, std::uint64_t fraction, int digits) {
+  for (; digits >= 2; digits -= 2, fraction /= 100) out.PutPair(fraction % 100);
+  if (digits == 1) out.Put(static_cast<char>('0' + fraction % 10));
+}
+
+// `units` with `decimals` of its digits after `point`.
+void PutUnits(ShortText& out, std::uint64_t units, int decimals, char point, std::optional<char> thousands) {
+  if (decimals > 0) {
+    const std::uint64_t unit = kUnitPowers[static_cast<std::size_t>(decimals)];
+    PutFraction(out, units % unit, decimals);
+    out.Put(point);
+    units /= unit;
+  }
+  PutWhole(out, units, thousands);
+}
+
+// x rounded to d decimals (RoundDecimals) in units of 10^-d, when there are
+// fewer than 10^11 of them. RoundDecimals divides the units by 10^d, which
+// is exact for d <= 15; the quotient is within 2^-40 of them relative, so
+// its fixed text, rounded at the d-th decimal, is the units' own digits.
+// The units are floor(|x| × 10^d + 0.5 + 1E-10) up to the 48-bit roundings
+// of the product and the sum, at most (|x| × 10^d + 1) × 2^-39 together: a
+// sum that far from a whole number has the same floor in doubles; one
+// closer takes the steps of RoundDecimals themselves.
+bool RoundedUnits(Real x, int d, std::int64_t& units) {
+  const double scaled = std::fabs(x.ToDouble()) * kDoublePowers[static_cast<std::size_t>(d)];
+  if (!(scaled < kShortLimit)) return false;
+  const double shifted = scaled + 0.5;
+  const double whole = std::floor(shifted);
+  const double margin = scaled * 0x1p-37 + 0x1p-30;
+  if (shifted - whole > margin && whole + 1 - shifted > margin) {
+    units = static_cast<std::int64_t>(x.IsNegative() ? -whole : whole);
+    return true;
+  }
+  Real exact;
+  if (!ShiftedUnits(x, d, exact)) return false;
+  const double truncated = std::trunc(exact.ToDouble());
+  if (!(std::fabs(truncated) < kShortLimit)) return false;
+  units = static_cast<std::int64_t>(truncated);
+  return true;
+}
+
+std::uint64_t Magnitude(std::int64_t units) { return static_cast<std::uint64_t>(units < 0 ? -units : units); }
+
+// The General form of v in at most n characters, as GeneralText writes it:
+// FixedText(v, 10) rounds at the tenth decimal or the eleventh significant
+// digit, whichever is coarser; trailing zeros go, the text is cut to n
+// characters and a "." left last goes too.
+bool ShortGeneral(Real v, int n, char point, ShortText& t) {
+  if (n < 1) return false;
+  if (v.IsZero()) {
+    t.Put('0');
+    return true;
+  }
+  static const double kTiny = Real::FromDouble(1e-10).ToDouble();
+  const double x = std::fabs(v.ToDouble());
+  if (!(x > kTiny) || !(x < kShortLimit)) return false;
+  int whole_digits = 1;
+  while (x >= kDoublePowers[static_cast<std::size_t>(whole_digits)]) ++whole_digits;
+  const int decimals = std::min(kGeneralDecimals, kGeneralDigits - whole_digits);
+  const double scaled = x * kDoublePowers[static_cast<std::size_t>(decimals)];
+  const double below = std::floor(scaled);
+  if (std::fabs(scaled - below - 0.5) < kHalfMargin) return false;
+  const std::uint64_t units = static_cast<std::uint64_t>(below) + (scaled - below > 0.5 ? 1 : 0);
+  const std::uint64_t unit = kUnitPowers[static_cast<std::size_t>(decimals)];
+  const std::uint64_t whole = units / unit;
+  // The whole part rounded up may have gained a digit.
+  const int whole_length = (whole >= kUnitPowers[static_cast<std::size_t>(whole_digits)] ? whole_digits + 1
+                                                                                          : whole_digits) +
+                           (v.IsNegative() ? 1 : 0);
+  if (whole_length > n) return false;  // the exponent form
+  std::uint64_t fraction = units % unit;
+  int kept = decimals;
+  for (; kept > 0 && fraction % 10 == 0; --kept) fraction /= 10;
+  const int room = n - whole_length - 1;
+  if (kept > 0 && room >= 1) {
+    // The first `room` of the kept decimals.
+    for (int i = kept; i > room; --i) fraction /= 10;
+    PutFraction(t, fraction, std::min(kept, room));
+    t.Put(point);
+  }
+  PutWhole(t, whole, std::nullopt);
+  if (v.IsNegative()) t.Put('-');
+  return true;
+}
+
+// The text NumberCellText places in a column of width w, the shorter way;
+// false when the general steps must write it.
+bool ShortCellText(Real v, FormatPair format, int w, const FormatSettings& settings, ShortText& t) {
+  const char point = settings.decimal_separator;
+  if (IsDigit(point)) return false;
+  const auto code = static_cast<FormatCode>(format.code);
+  if (code == FormatCode::General) {
+    t.Put(' ');
+    return ShortGeneral(v, w - 1, point, t);
+  }
+  const int d = format.decimals;
+  if (d > kShortMostDecimals || !IsFormatCode(format.code)) return false;
+  const std::optional<char> thousands =
+      kFormatTable[format.code].separators ? std::optional<char>(settings.thousands_separator) : std::nullopt;
+  std::int64_t units = 0;
+  switch (code) {
+    case FormatCode::Fixed:
+    case FormatCode::FixedComma:
+      if (!RoundedUnits(v, d, units)) return false;
+      t.Put(' ');
+      PutUnits(t, Magnitude(units), d, point, thousands);
+      if (units < 0) t.Put('-');
+      return true;
+    case FormatCode::Currency:
+    case FormatCode::CurrencyComma:
+    case FormatCode::FixedParens:
+    case FormatCode::FixedParensComma: {
+      const bool currency = code == FormatCode::Currency || code == FormatCode::CurrencyComma;
+      const std::string_view symbol = currency ? std::string_view(settings.currency_symbol) : std::string_view();
+      if (!IsPlainSymbol(symbol) || !RoundedUnits(v, d, units)) return false;
+      const bool negative = v.IsNegative();
+      const bool symbol_after = !settings.currency_before && !symbol.empty();
+      // A blank follows unless the text ends with ")" or "%".
+      const char last = negative ? ')' : symbol_after ? symbol.back() : '0';
+      if (last != ')' && last != '%') t.Put(' ');
+      if (negative) t.Put(')');
+      if (symbol_after) t.Put(symbol);
+      PutUnits(t, Magnitude(units), d, point, thousands);
+      if (settings.currency_before) t.Put(symbol);
+      if (negative) t.Put('(');
+      return true;
+    }
+    case FormatCode::Percent:
+    case FormatCode::PercentComma:
+      if (!RoundedUnits(v * PowerOfTen(2), d, units)) return false;
+      t.Put('%');
+      PutUnits(t, Magnitude(units), d, point, thousands);
+      if (units < 0) t.Put('-');
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::string FormatNameText(std::uint8_t format_byte, int decimals) {
@@ -134,11 +390,9 @@ Real RoundDecimals(Real x, int decimals) {
   // digits that fine: its last mantissa bit is worth far more than 10^-d.
   if (decimals < 0) decimals = 0;
   if (decimals > kLargestPowerOfTen) return x;
-  const Real& p = PowerOfTen(decimals);
-  const Real scaled = x * p;
-  if (real::Abs(scaled) == Real::Largest()) return x;
-  const Real shifted = x.IsNegative() ? scaled - kRoundingHalf : scaled + kRoundingHalf;
-  return real::Trunc(shifted) / p;
+  Real shifted;
+  if (!ShiftedUnits(x, decimals, shifted)) return x;
+  return real::Trunc(shifted) / PowerOfTen(decimals);
 }
 
 std::string ScientificText(Real v, int size) {
@@ -158,8 +412,8 @@ std::string DateTimeText(Real v, int code) {
   return {};
 }
 
-std::string NumberCellText(Real v, FormatPair format, int w, const FormatSettings& settings,
-                           const NumberDisplayOptions& options, std::string_view label_text) {
+std::string PlainNumberCellText(Real v, FormatPair format, int w, const FormatSettings& settings,
+                                const NumberDisplayOptions& options, std::string_view label_text) {
   const int d = format.decimals;
   const auto code = static_cast<FormatCode>(format.code);
   std::string t;
@@ -212,6 +466,34 @@ std::string NumberCellText(Real v, FormatPair format, int w, const FormatSetting
   if (w < 1) return {};
   if (static_cast<int>(t.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
   return std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+}
+
+void AppendNumberCellText(std::string& out, Real v, FormatPair format, int w, const FormatSettings& settings,
+                          const NumberDisplayOptions& options, std::string_view label_text) {
+  if (w < 1) return;
+  const auto width = static_cast<std::size_t>(w);
+  if (options.zero_suppression && v.IsZero()) {
+    out.append(width, ' ');
+    return;
+  }
+  ShortText t;
+  if (!ShortCellText(v, format, w, settings, t)) {
+    out += PlainNumberCellText(v, format, w, settings, options, label_text);
+  } else if (t.Size() > width) {
+    out.append(width, '*');
+  } else if (width <= ShortText::kSize) {
+    out.append(t.Column(width), width);
+  } else {
+    out.append(width - ShortText::kSize, ' ');
+    out.append(t.Column(ShortText::kSize), ShortText::kSize);
+  }
+}
+
+std::string NumberCellText(Real v, FormatPair format, int w, const FormatSettings& settings,
+                           const NumberDisplayOptions& options, std::string_view label_text) {
+  std::string text;
+  AppendNumberCellText(text, v, format, w, settings, options, label_text);
+  return text;
 }
 
 std::string FormatNumberText(Real v, int code, int decimals, int width, const FormatSettings& settings,

@@ -149,6 +149,15 @@ struct NumberDisplayOptions {
 // "Label" format shows (the cell's contents text).
 std::string NumberCellText(real::Real v, FormatPair format, int w, const FormatSettings& settings,
                            const NumberDisplayOptions& options, std::string_view label_text);
+// The same w characters appended to `out` (nothing when w < 1), for callers
+// that build a line of many cells.
+void AppendNumberCellText(std::string& out, real::Real v, FormatPair format, int w,
+                          const FormatSettings& settings, const NumberDisplayOptions& options,
+                          std::string_view label_text);
+// The same text, always by the general steps. NumberCellText writes the
+// common formats of ordinary numbers a shorter way; tests compare the two.
+std::string PlainNumberCellText(real::Real v, FormatPair format, int w, const FormatSettings& settings,
+                                const NumberDisplayOptions& options, std::string_view label_text);
 
 // The number as a NUMBER cell of that format and width shows it, with blanks
 // trimmed at both ends (for printing and graphs). The "Label" format shows
