@@ -59,6 +59,8 @@ std::optional<std::string> RunningText(const CellDisplayContext& context, const 
                                        model::CellAddress address) {
   const int code = EffectiveFormatOf(context, record).code;
   if (code == static_cast<int>(FormatCode::Hidden)) return std::nullopt;
+  if (context.formulas_shown && model::IsFormulaKind(model::RecordKindByte(record)))
+    return FormulaContents(context, record, address);
   const std::string_view text = model::RecordText(record);
   switch (model::RecordKind(record)) {
     case CellKind::Text:
@@ -182,6 +184,11 @@ CellText CellDisplayText(const CellDisplayContext& context, const std::uint8_t* 
   if (context.symbol_map) {
     spill = false;
     return {Placed(std::string(1, SymbolOf(kind)), 1, w), CellColour(context, record)};
+  }
+  if (context.formulas_shown && model::IsFormulaKind(model::RecordKindByte(record))) {
+    const std::optional<std::string> text = RunningText(context, record, address);
+    spill = text.has_value();
+    return {text ? Placed(*text, 1, w) : Blanks(w), CellColour(context, record)};
   }
   switch (kind) {
     case CellKind::Blank:

@@ -27,6 +27,9 @@ struct CellDisplayContext {
   bool zero_suppression = false;
   bool formula_highlight = false;  // formulas waiting for recalculation show highlighted
   bool symbol_map = false;         // every cell shows one character for its kind
+  // Formula cells show "=" and their formula text instead of their result,
+  // aligned left and running on into empty neighbours as labels do.
+  bool formulas_shown = false;
   // The page default of the page on show, or else the global default.
   FormatPair current_default;
   model::View view = model::View::Front;

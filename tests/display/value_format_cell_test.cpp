@@ -239,6 +239,30 @@ TEST_F(CellDisplayTest, ErrorCells) {
   EXPECT_EQ(Show(0).colour, kColours.block_highlight);
 }
 
+// With formulas shown, every formula cell (number, text or error result)
+// shows "=" and its formula from the left of its column, running on into
+// empty neighbours as a label does and cut at the next cell that is not
+// empty; hidden cells stay blank; numbers and labels are unchanged.
+TEST_F(CellDisplayTest, FormulasShownInsteadOfResults) {
+  context.formulas_shown = true;
+  widths = {4, 5, 9, 6, 9, 9, 9};
+  Put(0, FormulaCell(CellKind::Formula, "3"));
+  Put(2, FormulaCell(CellKind::TxtForm, "result"));
+  Put(3, CellRecord::Number(R("7")));
+  Put(4, FormulaCell(CellKind::Error, ""));
+  Put(5, FormulaCell(CellKind::Formula, "4", 0, 5));  // hidden
+  Put(6, CellRecord::Label("'label"));
+  EXPECT_EQ(Row(0, 6), (std::vector<std::string>{"=@UP", "PER(A", "=@UPPER(A", "    7 ", "=@UPPER(A",
+                                                 "         ", "label    "}));
+  // The formula runs on only as far as its text reaches.
+  cells.clear();
+  Put(0, FormulaCell(CellKind::Formula, "3"));
+  widths = {9, 9, 9};
+  EXPECT_EQ(Row(0, 2), (std::vector<std::string>{"=@UPPER(A", "1)       ", "         "}));
+  context.formulas_shown = false;
+  EXPECT_EQ(Row(0, 1), (std::vector<std::string>{"       3 ", "         "}));
+}
+
 TEST_F(CellDisplayTest, SymbolMap) {
   context.symbol_map = true;
   Put(0, CellRecord::Number(R("5")));

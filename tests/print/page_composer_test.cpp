@@ -3,6 +3,9 @@
 // column bands, a block over two pages of the third axis, contents listing.
 #include "tests/print/print_fixture.h"
 
+#include <random>
+
+#include "frame/modules/print/display_rows.h"
 #include "model/column_widths.h"
 
 namespace print {
@@ -161,6 +164,55 @@ TEST_F(PrintTest, SetupStringsGoBeforeTheirCellsOnlyWhenAsked) {
   job.setup_strings = false;
   text = PrintText(job);
   EXPECT_EQ(text.substr(0, text.find('\n')), "Bold     plain");
+}
+
+// Formula output: each formula cell (number, text and error results) shows
+// its formula, running on into empty cells to its right and cut at the
+// next cell that is not empty; numbers and labels print as usual.
+TEST_F(PrintTest, FormulasShownPrintTheirFormulaText) {
+  EnterSales();
+  EnterAll({{"E1", "Notes"}, {"E2", "=B2*C2+B3*C3+B4*C4"}, {"E3", "=\"low"}, {"E4", "=@ERROR"}, {"F4", "x"},
+            {"E5", "=D5/2"}});
+  PrintJob job;
+  job.block = BlockOf("A1", "F5");
+  job.layout.page_length = 14;
+  job.layout.top_margin = 1;
+  job.layout.bottom_margin = 1;
+  job.layout.header = "Formulas";
+  job.layout.form_feed = false;
+  job.formulas_shown = true;
+  ExpectGolden(PrintText(job), "display_formulas.txt");
+  EXPECT_EQ(outcome.pages, 1);
+}
+
+// A block read in one walk of the cell store gives the rows that finding
+// each position gives, in every view: the walk's cells are put back at
+// their column and row of the view.
+TEST_F(PrintTest, RowsReadInOneWalkAreTheRowsFoundOneByOne) {
+  std::mt19937 random(16);
+  for (int i = 0; i < 400; ++i) {
+    const std::string address = std::string(1, static_cast<char>('A' + random() % 8)) +
+                                std::to_string(1 + random() % 12) + ";" + std::to_string(1 + random() % 3);
+    const char* texts[] = {"12.5", "Long label running on", "\"r", "=A1+1", "-3", "=\"t", "'x"};
+    Enter(address, texts[random() % 7]);
+  }
+  state.recalc.Recalculate(model::CellAddress{}, false);
+  for (int view = 1; view <= model::kViewCount; ++view) {
+    state.Settings().view = static_cast<model::View>(view);
+    for (const bool formulas : {false, true}) {
+      DisplayRows found(state, true, formulas), read(state, true, formulas);
+      const std::array<ColumnRun, 2> runs{ColumnRun{0, 1}, ColumnRun{2, 9}};
+      for (int page = 0; page < 12; ++page) {
+        read.ReadBlock(runs[1], 1, 10, page);
+        for (int row = 0; row < 12; ++row) {
+          std::string by_position, by_walk;
+          found.AppendRow(by_position, runs, row, page);
+          read.AppendRow(by_walk, runs, row, page);
+          ASSERT_EQ(by_walk, by_position) << "view " << view << " page " << page << " row " << row;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

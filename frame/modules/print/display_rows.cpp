@@ -1,6 +1,7 @@
 #include "frame/modules/print/display_rows.h"
 
 #include "display/grid_geometry.h"
+#include "formula/block_walk.h"
 #include "formula/formula_text.h"
 #include "frame/modules/print/print_setup_extras.h"
 #include "model/cell_record.h"
@@ -16,10 +17,11 @@ constexpr bool IsEmptyKind(std::uint8_t kind) {
 
 }  // namespace
 
-DisplayRows::DisplayRows(modules::ProgramState& state, bool setup_strings)
+DisplayRows::DisplayRows(modules::ProgramState& state, bool setup_strings, bool formulas_shown)
     : state_(state), view_(state.Settings().view), setup_strings_(setup_strings),
-      numbers_(std::make_unique<display::NumberTextCache>()) {
+      number_options_{state.Settings().zeroSuppression} {
   display_.characters = state.FormatCharacters();
+  display_.formulas_shown = formulas_shown;
   display_.zero_suppression = state.Settings().zeroSuppression;
   display_.view = view_;
   display_.find_cell = [this](model::CellAddress address) { return state_.worksheet.cells.FindCell(address); };
@@ -31,9 +33,6 @@ DisplayRows::DisplayRows(modules::ProgramState& state, bool setup_strings)
     if (!text.empty() && text.front() == '=') text.erase(0, 1);
     return text;
   };
-  display::NumberDisplayOptions options;
-  options.zero_suppression = display_.zero_suppression;
-  numbers_->UseSettings(display_.characters, options);
   if (setup_strings_) {
     for (int k = 1; k <= modules::kSetupNameCount; ++k)
       setup_bytes_[static_cast<std::size_t>(k)] = SetupStringBytes(SetupString(state.print_setup, k));
@@ -61,15 +60,67 @@ void DisplayRows::UsePage(int page) {
       settings.CurrentView().pageFormats, page, display::FormatPair{settings.defaultFormat, settings.defaultDecimals});
 }
 
+void DisplayRows::ReadBlock(ColumnRun run, int first_row, int last_row, int page) {
+  read_.columns = run;
+  read_.first_row = first_row;
+  read_.last_row = last_row;
+  read_.page = page;
+  read_.handles.assign(run.Empty() || last_row < first_row
+                           ? 0
+                           : static_cast<std::size_t>(run.last - run.first + 1) *
+                                 static_cast<std::size_t>(last_row - first_row + 1),
+                       model::kNoRecord);
+  if (read_.handles.empty()) return;
+  const model::Block block = formula::ClampedBlock(
+      {model::AddressInView(view_, run.first, first_row, page), model::AddressInView(view_, run.last, last_row, page)});
+  // A cell's place in the table is a sum over its three coordinates: one
+  // step a column, a row's length a row, nothing for the page.
+  const auto row_length = static_cast<std::ptrdiff_t>(run.last - run.first + 1);
+  const model::ViewAxes& axes = model::AxesOf(view_);
+  std::array<std::ptrdiff_t, 3> steps{};
+  steps[static_cast<std::size_t>(axes.column)] = 1;
+  steps[static_cast<std::size_t>(axes.row)] = row_length;
+  const std::ptrdiff_t origin = run.first + first_row * row_length;
+  model::RecordHandle* table = read_.handles.data();
+  formula::ReadingSparseWalk(state_.worksheet.cells, block, [&](model::CellAddress address, model::RecordHandle handle) {
+    table[address.axis1 * steps[0] + address.axis2 * steps[1] + address.axis3 * steps[2] - origin] = handle;
+  });
+}
+
+const model::RecordHandle* DisplayRows::ReadRow(ColumnRun run, int row, int page) const {
+  if (page != read_.page || row < read_.first_row || row > read_.last_row || run.first < read_.columns.first ||
+      run.last > read_.columns.last)
+    return nullptr;
+  const auto row_length = static_cast<std::size_t>(read_.columns.last - read_.columns.first + 1);
+  return read_.handles.data() + static_cast<std::size_t>(row - read_.first_row) * row_length +
+         static_cast<std::size_t>(run.first - read_.columns.first);
+}
+
+void DisplayRows::PrefetchRow(ColumnRun run, int row, int page) const {
+  const model::RecordHandle* handles = ReadRow(run, row, page);
+  if (handles == nullptr) return;
+  const model::ConventionalHeap& heap = state_.worksheet.cells.Heap();
+  for (int column = 0; column <= run.last - run.first; ++column)
+    if (handles[column] != model::kNoRecord) __builtin_prefetch(heap.Address(handles[column]));
+}
+
 void DisplayRows::AppendRow(std::string& out, std::span<const ColumnRun> runs, int row, int page) {
   UsePage(page);
+  model::CellStore& cells = state_.worksheet.cells;
   for (const ColumnRun& run : runs) {
     bool spill = false;
+    const model::RecordHandle* handles = ReadRow(run, row, page);
+    if (handles != nullptr && !cells.UsesPool()) PrefetchRow(run, row + 1, page);
     for (int column = run.first; column <= run.last; ++column) {
       const int width = widths_[static_cast<std::size_t>(column)];
       if (width <= 0) continue;
-      const model::CellAddress address = model::AddressInView(view_, column, row, page);
-      const std::uint8_t* record = state_.worksheet.cells.FindCell(address);
+      const std::uint8_t* record = nullptr;
+      if (handles != nullptr) {
+        const model::RecordHandle handle = handles[column - run.first];
+        record = handle == model::kNoRecord ? cells.EmptyRecord() : cells.MapIndexedRecord(handle);
+      } else {
+        record = cells.FindCell(model::AddressInView(view_, column, row, page));
+      }
       const std::uint8_t kind = model::RecordKindByte(record);
       if (IsEmptyKind(kind)) {
         if (!spill) {
@@ -81,17 +132,19 @@ void DisplayRows::AppendRow(std::string& out, std::span<const ColumnRun> runs, i
         if (setup >= 1 && setup <= modules::kSetupNameCount) out += setup_bytes_[setup];
       }
       if (kind == static_cast<std::uint8_t>(model::CellKind::Number) ||
-          kind == static_cast<std::uint8_t>(model::CellKind::Formula)) {
+          (kind == static_cast<std::uint8_t>(model::CellKind::Formula) && !display_.formulas_shown)) {
         const display::FormatPair format = display::EffectiveFormat(model::RecordFormat(record),
                                                                     model::RecordDecimals(record),
                                                                     display_.current_default);
         if (format.code != static_cast<std::uint8_t>(display::FormatCode::Label)) {
           spill = false;
-          out += numbers_->Text(model::RecordValue(record), format, width);
+          display::AppendNumberCellText(out, model::RecordValue(record), format, width, display_.characters,
+                                        number_options_, {});
           continue;
         }
       }
-      out += display::CellDisplayText(display_, record, address, width, spill).text;
+      out += display::CellDisplayText(display_, record, model::AddressInView(view_, column, row, page), width, spill)
+                 .text;
     }
   }
 }

@@ -146,7 +146,7 @@ std::vector<ColumnRun> ColumnBands(const DisplayRows& rows, ColumnRun columns, i
 
 ComposeResult ComposeDisplay(modules::ProgramState& state, const PrintJob& job, PageWriter& writer) {
   const model::View view = state.Settings().view;
-  DisplayRows rows(state, job.setup_strings);
+  DisplayRows rows(state, job.setup_strings, job.formulas_shown);
   const ViewBlock block = InView(job.block, view);
   std::optional<ViewBlock> borders[3];
   for (std::size_t kind = 0; kind < 3; ++kind)
@@ -167,6 +167,7 @@ ComposeResult ComposeDisplay(modules::ProgramState& state, const PrintJob& job, 
         return writer.Body();
       };
       writer.NewPage();
+      rows.ReadBlock(band, block.first_row, block.last_row, page);
       for (int row = block.first_row; row <= block.last_row; ++row) {
         if (writer.OnFreshPage()) {
           if (page_title) {

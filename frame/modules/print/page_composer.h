@@ -38,6 +38,7 @@ struct PrintJob {
   formula::DateTime date;
   int first_page = 1;          // the number of the first page printed
   bool setup_strings = false;  // send the cells' setup strings
+  bool formulas_shown = false; // formula cells show their formula text
 };
 
 enum class ComposeResult { kDone, kNoRoom, kStopped };

@@ -31,7 +31,11 @@ void TextFileOutput::Put(std::string_view bytes) {
     pieces_.back().reserve(std::max(kPieceSize, 4 * bytes.size()));
   }
   std::string& piece = pieces_.back();
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  // Bytes below 80h are the same in UTF-8; the test ORs every byte (no
+  // early exit, so the compiler takes the bytes many at a time).
+  unsigned char high = 0;
+  for (const char c : bytes) high |= static_cast<unsigned char>(c);
+  if (high < 0x80) {
     piece.append(bytes);
   } else {
     piece += platform::Cp437ToUtf8(bytes);
