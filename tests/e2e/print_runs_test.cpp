@@ -55,6 +55,9 @@ const PrintRun kRuns[] = {
     // worksheet: saved, erased, retrieved and previewed.
     {"kept_with_the_worksheet",
      std::string(kTable) + kSettings + "<Esc><Esc>/fststock<Enter>/tety/frstock<Enter>/pv", "", true, {}},
+    // Output Formula (three steps on from Printer): Go shows the pages on
+    // the screen with each formula in place of its result.
+    {"formulas", std::string(kTable) + kSettings + "sOOO<Esc>g", "", true, {}},
     // Contents mode to a file: one line per cell.
     {"contents_to_file", std::string(kTable) + "sMO<Esc>gcells.prn<Enter>", "", false, {"cells.prn"}},
 };

@@ -29,7 +29,9 @@ PrintLayout Sample() {
 }
 
 TEST(PrintLayoutBytes, RoundTripAndTheModuleCheckAcceptsThem) {
-  for (const PrintLayout& layout : {PrintLayout{}, Sample()}) {
+  PrintLayout formulas = Sample();
+  formulas.output = PrintOutput::kFormulas;
+  for (const PrintLayout& layout : {PrintLayout{}, Sample(), formulas}) {
     const std::vector<std::uint8_t> bytes = EncodePrintLayout(layout);
     ASSERT_EQ(DecodePrintLayout(bytes), layout);
     EXPECT_TRUE(modules::CheckModuleData(static_cast<std::uint8_t>(modules::ModuleDataId::kPrintLayout), bytes));
@@ -46,7 +48,7 @@ TEST(PrintLayoutBytes, BytesNoLayoutCouldHaveAreRefused) {
   const Change changes[] = {
       {"version", 0, 2},           {"left margin past its limit", 1, 201}, {"right margin not past left", 2, 0},
       {"top margin", 3, 41},       {"bottom margin", 4, 41},               {"page length too short", 5, 9},
-      {"mode", 6, 2},              {"output", 7, 3},                       {"first page 0", 8, 0},
+      {"mode", 6, 2},              {"output", 7, 4},                       {"first page 0", 8, 0},
       {"device 3", 10, 3},         {"form feed 2", 11, 2},                 {"header longer than the bytes", 12, 250},
   };
   for (const Change& change : changes) {

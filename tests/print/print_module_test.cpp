@@ -10,6 +10,7 @@
 #include "frame/modules/print/print_module.h"
 #include "frame/modules/print/print_setup_extras.h"
 #include "frame/modules/print/print_words.h"
+#include "frame/modules/print/screen_preview.h"
 #include "model/cell_record.h"
 
 namespace print {
@@ -201,6 +202,32 @@ TEST_F(ModuleTest, TextFileIsWrittenWholeAndItsNameOffered) {
   EXPECT_EQ(asked_with, (folder_ / "report").string());
   // A print cancelled at the name leaves the file as it was.
   EXPECT_EQ(Read(folder_ / "report.PRN"), text);
+}
+
+// Output Formula: the pages on the screen with the formulas in place of
+// their results; Preview (26h) still shows the results; nothing is written
+// and the worksheet stays as it was.
+TEST_F(ModuleTest, FormulaOutputShowsTheFormulasOnTheScreen) {
+  UseLayout(PrintOutput::kFormulas, "");
+  const std::vector<std::uint8_t> before = WorksheetBytes();
+  const auto screen_holds = [this](std::string_view text) {
+    for (const std::string& line : platform::ScreenTextLines(console.Grid()))
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  Go();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(screen_holds(kFormulaPreviewTitle));
+  EXPECT_TRUE(screen_holds("North         120    135.5 =B2;1+C2;"));
+  EXPECT_FALSE(screen_holds("255.5"));
+  EXPECT_EQ(WorksheetBytes(), before);
+  EXPECT_TRUE(fs::is_empty(folder_));
+  if (state.entries.print_begin()) {
+    state.entries.print_run_26();
+    state.entries.print_end();
+  }
+  EXPECT_TRUE(screen_holds("North         120    135.5    255.5"));
+  EXPECT_FALSE(screen_holds(kFormulaPreviewTitle));
 }
 
 TEST_F(ModuleTest, PdfPagesReadBackAsTheirText) {

@@ -63,7 +63,8 @@ std::optional<PrintLayout> DecodePrintLayout(std::span<const std::uint8_t> bytes
   layout.top_margin = bytes[3];
   layout.bottom_margin = bytes[4];
   layout.page_length = bytes[5];
-  if (bytes[6] > 1 || bytes[7] > 2 || bytes[11] > 1) return std::nullopt;
+  if (bytes[6] > 1 || bytes[7] > static_cast<std::uint8_t>(PrintOutput::kFormulas) || bytes[11] > 1)
+    return std::nullopt;
   layout.mode = static_cast<PrintMode>(bytes[6]);
   layout.output = static_cast<PrintOutput>(bytes[7]);
   layout.first_page = bytes[8] | (bytes[9] << 8);

@@ -12,7 +12,8 @@
 //   4      bottom margin    (lines, 0 to 40)
 //   5      page length      (lines, 10 to 255)
 //   6      mode             (0 display, 1 contents)
-//   7      output           (0 display, 1 printer, 2 file)
+//   7      output           (0 display, 1 printer, 2 file, 3 formulas on the
+//                             screen)
 //   8..9   first page number (little-endian, 1 to 9999)
 //   10     device           (1 LPT1, 2 LPT2)
 //   11     form feed        (0 blank lines to the page end, 1 a form feed)
@@ -33,7 +34,10 @@
 namespace print {
 
 enum class PrintMode : std::uint8_t { kDisplay = 0, kContents = 1 };
-enum class PrintOutput : std::uint8_t { kDisplay = 0, kPrinter = 1, kFile = 2 };
+// kFormulas: the pages on the screen, formula cells showing their formula
+// text instead of their result, to check a print's formulas before it goes
+// to the printer.
+enum class PrintOutput : std::uint8_t { kDisplay = 0, kPrinter = 1, kFile = 2, kFormulas = 3 };
 
 inline constexpr int kMarginMax = 200;
 inline constexpr int kRightMarginMax = 240;

@@ -56,6 +56,7 @@ struct PrintModule::Run {
   std::unique_ptr<PageSink> sink;
   ComposeOutcome outcome;
   bool composed = false;
+  bool formulas_shown = false;
 };
 
 PrintLayout LayoutOf(const modules::ProgramState& state) {
@@ -128,6 +129,12 @@ void PrintModule::PrintRun(bool to_screen) {
       run.target = Run::Target::kScreen;
       run.sink = std::make_unique<ScreenPreview>();
       break;
+    case PrintOutput::kFormulas:
+      run.target = Run::Target::kScreen;
+      run.formulas_shown = true;
+      job.formulas_shown = true;
+      run.sink = std::make_unique<ScreenPreview>(kFormulaPreviewTitle);
+      break;
     case PrintOutput::kFile: {
       state_.SetHelpTopic(kOutputHelpTopic);
       std::string name = run.layout.file_name;
@@ -186,7 +193,7 @@ void PrintModule::End() {
   const bool complete = run->outcome.result == ComposeResult::kDone;
   switch (run->target) {
     case Run::Target::kScreen:
-      state_.SetHelpTopic(kPreviewHelpTopic);
+      state_.SetHelpTopic(run->formulas_shown ? kFormulaPreviewHelpTopic : kPreviewHelpTopic);
       static_cast<ScreenPreview&>(*run->sink).Show(state_);
       break;
     case Run::Target::kTextFile:

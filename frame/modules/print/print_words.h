@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "frame/modules/print/print_layout.h"
+
 namespace print {
 
 enum class SettingField : int {
@@ -33,8 +35,11 @@ inline constexpr std::array<char, kSettingFieldCount> kSettingPicks{'L', 'R', 'T
 
 // Mode values, by PrintMode.
 inline constexpr std::array<std::string_view, 2> kModeWords{"Display", "Contents"};
-// Output values, by PrintOutput.
-inline constexpr std::array<std::string_view, 3> kOutputWords{"Display", "Printer", "File"};
+// Output values in the order the dialog steps through them, and the output
+// each one stands for.
+inline constexpr std::array<std::string_view, 4> kOutputWords{"Display", "Formula", "Printer", "File"};
+inline constexpr std::array<PrintOutput, 4> kOutputChoices{PrintOutput::kDisplay, PrintOutput::kFormulas,
+                                                           PrintOutput::kPrinter, PrintOutput::kFile};
 inline constexpr std::array<std::string_view, 2> kPortWords{"LPT1", "LPT2"};
 inline constexpr std::array<std::string_view, 2> kYesNoWords{"Yes", "No"};
 
@@ -59,5 +64,6 @@ inline constexpr std::uint16_t kHeaderHelpTopic = 173;
 inline constexpr std::uint16_t kOutputHelpTopic = 174;
 inline constexpr std::uint16_t kPreviewHelpTopic = 175;
 inline constexpr std::uint16_t kSetupFileHelpTopic = 176;
+inline constexpr std::uint16_t kFormulaPreviewHelpTopic = 178;
 
 }  // namespace print

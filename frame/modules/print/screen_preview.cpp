@@ -26,7 +26,7 @@ void ScreenPreview::EndPage() {
 void ScreenPreview::Show(modules::ProgramState& state) const {
   platform::ScreenGrid& screen = state.console.Grid();
   const int rows = screen.Lines();
-  modules::DialogBox box(state, platform::Rect{1, 1, screen.Columns(), rows}, kPreviewTitle);
+  modules::DialogBox box(state, platform::Rect{1, 1, screen.Columns(), rows}, title_);
   if (!box.IsOpen()) return;
   const ui::MenuColours colours = state.config.GetMenuColours();
   const int height = rows - 2;

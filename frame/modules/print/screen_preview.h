@@ -14,6 +14,8 @@
 namespace print {
 
 inline constexpr std::string_view kPreviewTitle = "Print";
+// The title of the preview whose formula cells show their formulas.
+inline constexpr std::string_view kFormulaPreviewTitle = "Print formulas";
 inline constexpr std::string_view kPreviewPageWord = " Page ";
 inline constexpr std::string_view kPreviewOfWord = " of ";
 inline constexpr std::string_view kPreviewKeys = " Esc ends ";
@@ -22,6 +24,7 @@ inline constexpr char kPageEndMark = '-';
 
 class ScreenPreview : public PageSink {
  public:
+  explicit ScreenPreview(std::string_view title = kPreviewTitle) : title_(title) {}
   void BeginPage() override {}
   void Line(std::string_view text) override;
   void EndPage() override;
@@ -31,6 +34,7 @@ class ScreenPreview : public PageSink {
   void Show(modules::ProgramState& state) const;
 
  private:
+  std::string_view title_;
   std::vector<std::string> lines_;
   std::vector<int> page_of_line_;
   int pages_ = 0;

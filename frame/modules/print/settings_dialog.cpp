@@ -1,5 +1,7 @@
 #include "frame/modules/print/settings_dialog.h"
 
+#include <algorithm>
+
 #include "frame/modules/file_dialog_box.h"
 #include "frame/modules/print/field_keys.h"
 #include "ui/menu_keys.h"
@@ -17,6 +19,12 @@ constexpr int kValueWidth = kBoxRight - kValueColumn - 1;
 constexpr int kNumberLength = 4;
 
 int RowOf(int field) { return kBoxTop + 1 + field; }
+
+// The place of an output among the dialog's choices.
+int OutputChoice(PrintOutput output) {
+  const auto found = std::find(kOutputChoices.begin(), kOutputChoices.end(), output);
+  return found == kOutputChoices.end() ? 0 : static_cast<int>(found - kOutputChoices.begin());
+}
 
 struct NumberRange {
   int low, high;
@@ -125,9 +133,9 @@ void Dialog::Step(SettingField field, bool backwards) {
       layout_.mode = layout_.mode == PrintMode::kDisplay ? PrintMode::kContents : PrintMode::kDisplay;
       break;
     case SettingField::kOutput: {
-      const int count = static_cast<int>(kOutputWords.size());
-      const int next = (static_cast<int>(layout_.output) + (backwards ? count - 1 : 1)) % count;
-      layout_.output = static_cast<PrintOutput>(next);
+      const int count = static_cast<int>(kOutputChoices.size());
+      const int next = (OutputChoice(layout_.output) + (backwards ? count - 1 : 1)) % count;
+      layout_.output = kOutputChoices[static_cast<std::size_t>(next)];
       break;
     }
     case SettingField::kDevice: layout_.device = layout_.device == 1 ? 2 : 1; break;
@@ -192,7 +200,7 @@ std::string SettingText(const PrintLayout& layout, SettingField field) {
     case SettingField::kHeader: return layout.header;
     case SettingField::kFooter: return layout.footer;
     case SettingField::kMode: return std::string(kModeWords[static_cast<std::size_t>(layout.mode)]);
-    case SettingField::kOutput: return std::string(kOutputWords[static_cast<std::size_t>(layout.output)]);
+    case SettingField::kOutput: return std::string(kOutputWords[static_cast<std::size_t>(OutputChoice(layout.output))]);
     case SettingField::kFirstPage: return std::to_string(layout.first_page);
     case SettingField::kDevice: return std::string(kPortWords[layout.device == 2 ? 1 : 0]);
     case SettingField::kFormFeed: return std::string(kYesNoWords[layout.form_feed ? 0 : 1]);
