@@ -175,7 +175,9 @@ int GraphPdfPage(modules::ProgramState& state, const modules::GraphSettings& set
 int PrintGraph(modules::ProgramState& state, const modules::GraphSettings& settings, const GraphPrintHooks& hooks) {
   const print::PrintLayout layout = print::LayoutOf(state);
   switch (layout.output) {
-    case print::PrintOutput::kDisplay: return ViewGraph(state, settings);
+    // A graph has no formulas to show: the Formula output views it too.
+    case print::PrintOutput::kDisplay:
+    case print::PrintOutput::kFormulas: return ViewGraph(state, settings);
     case print::PrintOutput::kFile: return PrintToFile(state, settings, layout, hooks);
     case print::PrintOutput::kPrinter: return PrintToPrinter(state, settings, layout, hooks);
   }
