@@ -5,6 +5,7 @@
 // number different (each one formatted afresh), and a report whose numbers
 // repeat (their texts come from the number text cache, as on the screen).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,14 +59,19 @@ void PrintCellsToFile(benchmark::State& bench, Sheet& sheet) {
   job.block = model::Block{model::CellAddress{0, 0, 0}, model::CellAddress{kColumns - 1, kRows - 1, kPages - 1}};
   job.layout.header = "Benchmark|Page #|@";
   job.layout.footer = "#";
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "tblite_bench_print.prn";
+  // A folder of its own, as a user's print folder: the save looks through
+  // the folder for its own leftover temporary files.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tblite_bench_print_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "bench.prn";
   for (auto _ : bench) {
     print::TextFileOutput out(job.layout);
     const print::ComposeOutcome outcome = print::ComposePages(sheet.state, job, out);
     benchmark::DoNotOptimize(outcome.pages);
     out.Commit(path.string());
   }
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(folder);
   bench.SetItemsProcessed(bench.iterations() * kColumns * kRows * kPages);
   bench.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(kColumns * kRows * kPages),
                                                      benchmark::Counter::kIsIterationInvariantRate |

@@ -159,6 +159,12 @@ constexpr auto kDoublePowers = [] {
   }
   return powers;
 }();
+
+// "00" to "99".
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
 constexpr auto kUnitPowers = [] {
   std::array<std::uint64_t, kShortMostDecimals + 1> powers{};
   std::uint64_t power = 1;
@@ -191,9 +197,6 @@ class ShortText {
   const char* Column(std::size_t width) const { return End() - width; }
 
  private:
-  static constexpr char kDigitPairs[] =
-      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
   const char* End() const { return text_.data() + text_.size(); }
   // Sign or "(", symbol, 11 digits and 3 separators, the decimal
   // separator and 15 decimals, ")" or "%" or a blank: well within.
@@ -208,42 +211,34 @@ bool IsPlainSymbol(std::string_view symbol) {
   return std::none_of(symbol.begin(), symbol.end(), [](char c) { return c == '.' || IsDigit(c); });
 }
 
-// The whole number `whole` (at least one digit), `thousands` (when set)
-// between groups of three digits.
-void PutWhole(ShortText& out, std::uint64_t whole, std::optional<char> thousands) {
-  if (!thousands) {
-    for (; whole >= 100; whole /= 100) out.PutPair(whole % 100);
-    if (whole >= 10) {
-      out.PutPair(whole);
-    } else {
-      out.Put(static_cast<char>('0' + whole));
-    }
-    return;
-  }
-  int count = 0;
-  do {
-    if (count > 0 && count % 3 == 0) out.Put(*thousands);
-    out.Put(static_cast<char>('0' + whole % 10));
-    whole /= 10;
-    ++count;
-  } while (whole != 0);
-}
-
-// `digits` digits of `fraction`, leading zeros included.
-void PutFraction(ShortText& out, std::uint64_t fraction, int digits) {
-  for (; digits >= 2; digits -= 2, fraction /= 100) out.PutPair(fraction % 100);
-  if (digits == 1) out.Put(static_cast<char>('0' + fraction % 10));
-}
-
-// `units` with `decimals` of its digits after `point`.
+// `units` with `decimals` of its digits after `point` and at least one
+// whole digit; `thousands` (when set) between groups of three whole digits.
+// Every division is by a constant, which the compiler turns into a
+// multiplication.
 void PutUnits(ShortText& out, std::uint64_t units, int decimals, char point, std::optional<char> thousands) {
   if (decimals > 0) {
-    const std::uint64_t unit = kUnitPowers[static_cast<std::size_t>(decimals)];
-    PutFraction(out, units % unit, decimals);
+    int left = decimals;
+    for (; left >= 2; left -= 2, units /= 100) out.PutPair(units % 100);
+    if (left == 1) {
+      out.Put(static_cast<char>('0' + units % 10));
+      units /= 10;
+    }
     out.Put(point);
-    units /= unit;
   }
-  PutWhole(out, units, thousands);
+  if (thousands) {
+    for (; units >= 1000; units /= 1000) {
+      const std::uint64_t group = units % 1000;
+      out.PutPair(group % 100);
+      out.Put(static_cast<char>('0' + group / 100));
+      out.Put(*thousands);
+    }
+  }
+  for (; units >= 100; units /= 100) out.PutPair(units % 100);
+  if (units >= 10) {
+    out.PutPair(units);
+  } else {
+    out.Put(static_cast<char>('0' + units));
+  }
 }
 
 // x rounded to d decimals (RoundDecimals) in units of 10^-d, when there are
@@ -293,25 +288,21 @@ bool ShortGeneral(Real v, int n, char point, ShortText& t) {
   const double scaled = x * kDoublePowers[static_cast<std::size_t>(decimals)];
   const double below = std::floor(scaled);
   if (std::fabs(scaled - below - 0.5) < kHalfMargin) return false;
-  const std::uint64_t units = static_cast<std::uint64_t>(below) + (scaled - below > 0.5 ? 1 : 0);
-  const std::uint64_t unit = kUnitPowers[static_cast<std::size_t>(decimals)];
-  const std::uint64_t whole = units / unit;
+  std::uint64_t units = static_cast<std::uint64_t>(below) + (scaled - below > 0.5 ? 1 : 0);
   // The whole part rounded up may have gained a digit.
-  const int whole_length = (whole >= kUnitPowers[static_cast<std::size_t>(whole_digits)] ? whole_digits + 1
-                                                                                          : whole_digits) +
-                           (v.IsNegative() ? 1 : 0);
+  const bool carried = units >= kUnitPowers[static_cast<std::size_t>(whole_digits + decimals)];
+  const int whole_length = whole_digits + (carried ? 1 : 0) + (v.IsNegative() ? 1 : 0);
   if (whole_length > n) return false;  // the exponent form
-  std::uint64_t fraction = units % unit;
   int kept = decimals;
-  for (; kept > 0 && fraction % 10 == 0; --kept) fraction /= 10;
-  const int room = n - whole_length - 1;
-  if (kept > 0 && room >= 1) {
-    // The first `room` of the kept decimals.
-    for (int i = kept; i > room; --i) fraction /= 10;
-    PutFraction(t, fraction, std::min(kept, room));
-    t.Put(point);
+  for (; kept >= 2 && units % 100 == 0; kept -= 2) units /= 100;
+  if (kept > 0 && units % 10 == 0) {
+    units /= 10;
+    --kept;
   }
-  PutWhole(t, whole, std::nullopt);
+  const int room = n - whole_length - 1;
+  const int shown = kept > 0 && room >= 1 ? std::min(kept, room) : 0;
+  for (int cut = shown; cut < kept; ++cut) units /= 10;
+  PutUnits(t, units, shown, point, std::nullopt);
   if (v.IsNegative()) t.Put('-');
   return true;
 }

@@ -1,6 +1,8 @@
 #include "frame/modules/print/text_output.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -8,6 +10,20 @@ namespace print {
 namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+// No byte of 80h or above: the bytes are the same in UTF-8. Eight bytes at
+// a time.
+bool IsAscii(std::string_view bytes) {
+  std::uint64_t high = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    high |= word;
+  }
+  for (; at < bytes.size(); ++at) high |= static_cast<unsigned char>(bytes[at]);
+  return (high & 0x8080808080808080) == 0;
+}
 
 }  // namespace
 
@@ -31,11 +47,7 @@ void TextFileOutput::Put(std::string_view bytes) {
     pieces_.back().reserve(std::max(kPieceSize, 4 * bytes.size()));
   }
   std::string& piece = pieces_.back();
-  // Bytes below 80h are the same in UTF-8; the test ORs every byte (no
-  // early exit, so the compiler takes the bytes many at a time).
-  unsigned char high = 0;
-  for (const char c : bytes) high |= static_cast<unsigned char>(c);
-  if (high < 0x80) {
+  if (IsAscii(bytes)) {
     piece.append(bytes);
   } else {
     piece += platform::Cp437ToUtf8(bytes);
