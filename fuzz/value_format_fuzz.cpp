@@ -1,6 +1,7 @@
 // Value formats: any value under any format, decimals, width and format
-// characters comes out exactly as wide as the column asked for, as a number
-// and as a whole cell of any kind. The input: the six value bytes, format
+// characters comes out exactly as wide as the column asked for, and the same
+// by the short way as by the general steps, as a number and as a whole cell
+// of any kind, its formula shown or its result. The input: the six value bytes, format
 // code, decimals, width, a settings byte, the cell kind, then the record's
 // parts (a label's text, a text formula's result).
 #include <array>
@@ -48,6 +49,9 @@ void ValueFormat(Input input) {
   const std::string text =
       display::NumberCellText(v, display::FormatPair{code, decimals}, width, settings, number_options, label);
   Require(static_cast<int>(text.size()) == width, "number text not as wide as its column");
+  Require(text == display::PlainNumberCellText(v, display::FormatPair{code, decimals}, width, settings,
+                                               number_options, label),
+          "number text not the general steps' text");
   display::FormatNumberText(v, code, decimals, width, settings, number_options);
   display::FormatNameText(format_byte, decimals);
 
@@ -69,6 +73,7 @@ void ValueFormat(Input input) {
   context.characters = settings;
   context.zero_suppression = number_options.zero_suppression;
   context.symbol_map = (options & 32) != 0;
+  context.formulas_shown = (options & 128) != 0;
   const std::array<std::uint8_t, model::kMaxRecordSize> empty{};
   context.find_cell = [&](model::CellAddress) { return empty.data(); };
   context.column_width = [&](int) { return width; };
