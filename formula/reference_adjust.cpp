@@ -23,7 +23,18 @@ struct StoredReference {
   std::uint8_t* bytes;
   std::uint8_t Flags() const { return bytes[0]; }
   int Stored(int axis) const { return ReadInt16(bytes + 1 + 2 * axis); }
-  void SetStored(int axis, int value) { WriteInt16(bytes + 1 + 2 * axis, value); }
+  // A relative coordinate is kept within one axis's length either way of
+  // the formula's cell: a reference resolves round the axis, so 512 more or
+  // less names the same cell, and an adjustment of a reference that resolves
+  // round the edge can step past the range a stored formula holds (which a
+  // saved worksheet would then not read back).
+  void SetStored(int axis, int value) {
+    if (!Absolute(axis)) {
+      if (value > model::kMaxCoordinate) value -= model::kAxisSize;
+      if (value < -model::kMaxCoordinate) value += model::kAxisSize;
+    }
+    WriteInt16(bytes + 1 + 2 * axis, value);
+  }
   bool Absolute(int axis) const { return (Flags() & model::AbsoluteBit(axis)) != 0; }
   CellAddress Resolved(CellAddress own) const {
     return model::ResolveAddress(model::ReadAddressBytes(bytes + 1), own, Flags());

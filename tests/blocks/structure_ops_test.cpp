@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formula/structure_ops.h"
+#include "formula/token_check.h"
 #include "formula_fixture.h"
 #include "model/width_shifts.h"
 
@@ -148,6 +149,28 @@ TEST_F(StructureTest, ReferencesToDeletedCellsShrinkOrBecomeErrors) {
           << c.name;
     }
   }
+}
+
+// A formula whose reference resolves round the last row (made by storing
+// the record of C1's "=C3" at C511: two rows down from row 511 is row 1),
+// then a move of the referenced cell down by 511 rows: the reference follows
+// to C512 and is stored as one within the worksheet, so that it compiles
+// back to the same tokens and a saved worksheet reads it back.
+TEST_F(StructureTest, AReferenceRoundTheEdgeFollowsAMoveAndStaysWithinTheWorksheet) {
+  Enter("C1", "=C3");
+  const model::CellRecord formula = model::CellRecord::Copy(Cell("C1"));
+  ASSERT_TRUE(sheet.cells.StoreCell(At("C511"), formula.data()));
+  PutNumber("C1", 7);
+  EXPECT_EQ(Contents("C511"), "=C1;1");
+  ASSERT_TRUE(structure.Move(Range("C1", "C1"), At("C512")));
+  EXPECT_EQ(Contents("C511"), "=C512;1");
+  const std::uint8_t* stored = Cell("C511");
+  const std::vector<std::uint8_t> tokens(model::TokenArea(stored), model::TokenArea(stored) + model::TokenLength(stored));
+  EXPECT_TRUE(formula::CheckFormulaTokens(tokens));
+  Enter("C511", Contents("C511"));
+  const std::uint8_t* again = Cell("C511");
+  EXPECT_EQ(std::vector<std::uint8_t>(model::TokenArea(again), model::TokenArea(again) + model::TokenLength(again)),
+            tokens);
 }
 
 TEST_F(StructureTest, DeletedCellsEvaluateToErrAndTheSumOfTheRestStays) {
