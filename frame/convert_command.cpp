@@ -267,7 +267,9 @@ int RunConvert(const RunOptions& run) {
       return Fail(options.input, ErrorText(state, modules::ErrorNumberFor(error)));
     }
     modules::WorksheetExtras extras;
-    modules::ApplyWorksheetFile(contents, state.worksheet, extras);
+    // A worksheet that does not fit in memory is not converted in part.
+    if (!modules::ApplyWorksheetFile(contents, state.worksheet, extras))
+      return Fail(options.input, ErrorText(state, display::kErrorNotEnoughMemory));
     modules::TakeExtras(state, std::move(extras));
     state.Settings().currentCell = {};
     state.Settings().view = model::View::Front;
