@@ -204,6 +204,20 @@ TEST_F(ModuleTest, TextFileIsWrittenWholeAndItsNameOffered) {
   EXPECT_EQ(Read(folder_ / "report.PRN"), text);
 }
 
+// A print file that cannot be written is reported with the file's error,
+// for a text file and a PDF alike, and nothing is left behind.
+TEST_F(ModuleTest, AFileThatCannotBeWrittenIsReported) {
+  UseLayout(PrintOutput::kFile, "");
+  for (const char* name : {"report", "report.pdf"}) {
+    errors.clear();
+    file_answer = (folder_ / "no such folder" / name).string();
+    Go();
+    EXPECT_EQ(errors.size(), 1u) << name;
+    EXPECT_FALSE(errors.empty() || errors.front() == kPdfNotWrittenError) << name;
+    EXPECT_FALSE(fs::exists(folder_ / "no such folder")) << name;
+  }
+}
+
 // Output Formula: the pages on the screen with the formulas in place of
 // their results; Preview (26h) still shows the results; nothing is written
 // and the worksheet stays as it was.

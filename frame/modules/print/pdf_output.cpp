@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "chart/vector_render.h"
+#include "display/error_box.h"
+#include "frame/modules/print/print_words.h"
 #include "platform/file_services.h"
 
 namespace print {
@@ -38,12 +40,12 @@ std::string PdfOutput::Render() const {
   return bytes;
 }
 
-bool PdfOutput::Commit(std::string_view path) const {
+int PdfOutput::Commit(std::string_view path) const {
   const std::string bytes = Render();
-  if (bytes.empty()) return false;
-  platform::WriteFileReplacing(
+  if (bytes.empty()) return kPdfNotWrittenError;
+  const platform::IoResult written = platform::WriteFileReplacing(
       path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  return true;
+  return written == platform::kIoOk ? 0 : display::ErrorNumberForIoResult(written);
 }
 
 }  // namespace print

@@ -32,11 +32,11 @@ class PdfOutput : public PageSink {
   void Line(std::string_view text) override { page_.emplace_back(text); }
   void EndPage() override { pages_.push_back(std::move(page_)); page_.clear(); }
 
-  // Draws the pages and writes the file. False when cairo could not make
-  // the PDF or the drawing library is missing (nothing is written then); a
-  // failed write leaves the file services' result for the caller to report,
-  // and the old file as it was.
-  bool Commit(std::string_view path) const;
+  // Draws the pages and writes the file: 0, kPdfNotWrittenError when cairo
+  // could not make the PDF or the drawing library is missing (nothing is
+  // written then), or the error number of a failed write (the old file stays
+  // as it was).
+  int Commit(std::string_view path) const;
   // The PDF's bytes, for tests; empty when cairo failed.
   std::string Render() const;
 

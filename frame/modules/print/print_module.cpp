@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "display/error_box.h"
 #include "frame/modules/print/pdf_output.h"
 #include "frame/modules/print/print_words.h"
 #include "frame/modules/print/screen_preview.h"
@@ -198,10 +199,17 @@ void PrintModule::End() {
       break;
     case Run::Target::kTextFile:
       // A stopped print writes nothing: the old file stays.
-      if (complete) static_cast<TextFileOutput&>(*run->sink).Commit(run->path);
+      if (complete) {
+        if (const platform::IoResult written = static_cast<TextFileOutput&>(*run->sink).Commit(run->path);
+            written != platform::kIoOk)
+          state_.ReportError(display::ErrorNumberForIoResult(written));
+      }
       break;
     case Run::Target::kPdf:
-      if (complete && !static_cast<PdfOutput&>(*run->sink).Commit(run->path)) state_.ReportError(kPdfNotWrittenError);
+      if (complete) {
+        if (const int error = static_cast<PdfOutput&>(*run->sink).Commit(run->path); error != 0)
+          state_.ReportError(error);
+      }
       break;
     case Run::Target::kPrinter:
       // Esc stops the print before anything of it is printed.
